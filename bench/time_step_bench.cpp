@@ -1,0 +1,83 @@
+// One complete time step (inflow, upstream, 99 interior nodes, downstream,
+// copy) at 101 nodes, on a channel carrying a flood wave: B = 10, m = 2,
+// Jf = 0.0005, n = 0.03, hn = 2.5, LT = 5000, a peak of 300 m3/s after one
+// hour. The wave is first run in for a while; the benchmark then goes on
+// stepping, and goes back to that state now and then so that the channel
+// never settles into the uniform flow again.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "driver/run_state.h"
+#include "hydraulics/initial_state.h"
+#include "hydraulics/scheme.h"
+#include "hydraulics/section.h"
+#include "hydraulics/time_step.h"
+
+namespace floodwave {
+namespace {
+
+RunData WaveChannel() {
+  RunData run;
+  run.B = 10;
+  run.m = 2;
+  run.Jf = 0.0005f;
+  run.n = 0.03f;
+  run.hn = 2.5f;
+  run.LT = 5000;
+  run.NDIV = 100;
+  run.NN = 101;
+  run.DX = 50;
+  // Small enough for the scheme to stay stable through the whole wave
+  // (with DT = 1 it grows oscillations near the upstream end and stops).
+  run.DT = 0.25f;
+  run.TMAX = 7200;
+  run.TPEAK = 3600;
+  run.QMAX = 300;
+  run.TDECAY = 7200;
+  run.NFREQ = 1;
+  run.NSTAT = {1, 51, 101};
+  const Section s = MakeSection(run.B, run.m, run.Jf, run.n);
+  const UniformFlow flow = ManningFlow(run.hn, s);
+  run.Uo = static_cast<float>(flow.V);
+  run.Qo = static_cast<float>(flow.Qn);
+  run.Co = static_cast<float>(WaveCelerity(run.hn));
+  return run;
+}
+
+void BM_TimeStep(benchmark::State& bench) {
+  const RunData run = WaveChannel();
+  const Scheme scheme = MakeScheme(run);
+  FlowState start;
+  SetInitialState(run, start);
+  float T = 0;
+  constexpr int kRunIn = 9600;  // 2400 s: the rising wave fills the upper half
+  for (int step = 0; step < kRunIn; ++step) {
+    T = static_cast<float>(static_cast<double>(T) + run.DT);
+    if (TakeTimeStep(run, scheme, T, start) != RunCheck::kPassed) {
+      bench.SkipWithError("the run-in stopped on a run check");
+      return;
+    }
+  }
+  const float T0 = T;
+  FlowState state = start;
+  constexpr int kCycle = 2000;  // 500 s further, still rising
+  int left = kCycle;
+  for (auto _ : bench) {
+    T = static_cast<float>(static_cast<double>(T) + run.DT);
+    const RunCheck check = TakeTimeStep(run, scheme, T, state);
+    benchmark::DoNotOptimize(check);
+    if (--left == 0) {
+      state = start;
+      T = T0;
+      left = kCycle;
+    }
+  }
+  benchmark::DoNotOptimize(state);
+  bench.SetItemsProcessed(bench.iterations() * (run.NN - 2));
+  bench.counters["depth_at_node_51"] = state.h(1, 51);
+}
+BENCHMARK(BM_TimeStep);
+
+}  // namespace
+}  // namespace floodwave
