@@ -21,13 +21,15 @@ namespace {
 enum class State { kUnconnected, kConnected, kRefused, kClosed };
 
 struct Channel {
-  Channel(int unit_number, char* storage, std::size_t size)
-      : unit(unit_number), buffer(storage), capacity(size) {}
+  Channel(int unit_number, char* storage, std::size_t size, bool written_out)
+      : unit(unit_number), buffer(storage), capacity(size), write_out_each(written_out) {}
 
   const int unit;
   // Null for the console, which is written through.
   char* const buffer;
   const std::size_t capacity;
+  // The buffer is handed to the system at the end of every write.
+  const bool write_out_each;
   std::timed_mutex lock;
   State state = State::kUnconnected;
   int fd = -1;
@@ -42,10 +44,14 @@ constexpr std::size_t kAsideBytes = 1024;
 char g_results_buffer[kFileBufferSize];
 char g_log_buffer[kFileBufferSize];
 
+// DIALOG.DAT is written out at every write, as the console is: it is the
+// record of what a results file was computed from, and must survive a
+// process killed during the run or a disk filled by the rows. The results
+// file keeps its buffer: the speed of long runs depends on it.
 Channel g_channels[kOutputChannelCount] = {
-    {kConsoleOutput, nullptr, 0},
-    {5, g_results_buffer, kFileBufferSize},
-    {7, g_log_buffer, kFileBufferSize},
+    {kConsoleOutput, nullptr, 0, false},
+    {5, g_results_buffer, kFileBufferSize, false},
+    {7, g_log_buffer, kFileBufferSize, true},
 };
 
 constexpr std::string_view kConsoleInputName = "CONIN$";
@@ -87,6 +93,18 @@ int Flush(Channel& channel) {
   return WriteAll(channel.fd, channel.buffer, used);
 }
 
+// Asks the system to store the file on its medium. Returns 0 or the
+// system's error code; a file system that offers no such request (it
+// answers that it cannot) has been handed everything already.
+int Sync(int fd) {
+  while (fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EINVAL || errno == ENOTSUP || errno == ENOSYS) return 0;
+    return errno;
+  }
+  return 0;
+}
+
 // Appends one whole write; the caller holds the channel's lock.
 int Append(Channel& channel, std::string_view bytes) {
   if (channel.buffer == nullptr) return WriteAll(channel.fd, bytes.data(), bytes.size());
@@ -121,11 +139,15 @@ void WriteLocked(int unit, const Write& write) {
     }
     if (channel->state != State::kConnected) {
       error = EBADF;
-    } else if (error = write(*channel); error != 0) {
-      // What the system did not take is lost; the report says so, and the
-      // closing must not try the same write again.
-      channel->state = State::kRefused;
-      channel->used = 0;
+    } else {
+      error = write(*channel);
+      if (error == 0 && channel->write_out_each) error = Flush(*channel);
+      if (error != 0) {
+        // What the system did not take is lost; the report says so, and the
+        // closing must not try the same write again.
+        channel->state = State::kRefused;
+        channel->used = 0;
+      }
     }
   }
   if (error != 0) FatalReport(kWriteError, unit, error);
@@ -155,6 +177,17 @@ void ComposeToChannel(int unit, std::size_t most, ComposeWrite compose, const vo
     std::string aside(most, '\0');
     aside.resize(compose(aside.data(), context));
     return Append(channel, aside);
+  });
+}
+
+void WriteOutChannel(int unit) {
+  WriteLocked(unit, [](Channel& channel) { return Flush(channel); });
+}
+
+void SyncChannel(int unit) {
+  WriteLocked(unit, [](Channel& channel) {
+    if (const int error = Flush(channel); error != 0) return error;
+    return Sync(channel.fd);
   });
 }
 
