@@ -14,7 +14,9 @@
 #include <random>
 
 #include "driver/run_output.h"
-#include "driver/run_state.h"
+#include "core/run_data.h"
+#include "core/flow_state.h"
+#include "core/channel_numbers.h"
 #include "textio/channel_table.h"
 
 namespace floodwave {

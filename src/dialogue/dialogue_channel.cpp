@@ -11,7 +11,7 @@ void OpenLog() {
 
 void WriteOpening() {
   for (int i = 0; i < 2; ++i) {
-    textio::WriteFree(textio::kConsoleOutput);
+    textio::WriteFree(kConsoleOutput);
     textio::WriteFree(kLogChannel);
   }
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/run_state.h"
+#include "core/channel_numbers.h"
 #include "textio/free_input.h"
 #include "textio/layout.h"
 #include "textio/output_channel.h"
@@ -26,7 +26,7 @@ void WriteOpening();
 // Console first, then DIALOG.DAT: two separate writes of the same block.
 template <class Block, class... Values>
 void ShowBlock(const Block& block, const Values&... values) {
-  textio::WriteLayout(textio::kConsoleOutput, block, values...);
+  textio::WriteLayout(kConsoleOutput, block, values...);
   textio::WriteLayout(kLogChannel, block, values...);
 }
 

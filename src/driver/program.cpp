@@ -2,7 +2,8 @@
 
 #include "dialogue/dialogue.h"
 #include "driver/run_output.h"
-#include "driver/run_state.h"
+#include "core/run_data.h"
+#include "core/flow_state.h"
 #include "hydraulics/initial_state.h"
 #include "hydraulics/march_in_time.h"
 #include "textio/program_end.h"

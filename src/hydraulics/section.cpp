@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "driver/run_state.h"
 #include "hydraulics/power.h"
 
 namespace floodwave {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
 #include "textio/layout.h"
 
 namespace floodwave {

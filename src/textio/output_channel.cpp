@@ -44,8 +44,8 @@ char g_log_buffer[kFileBufferSize];
 
 Channel g_channels[kOutputChannelCount] = {
     {kConsoleOutput, nullptr, 0},
-    {5, g_results_buffer, kFileBufferSize},
-    {7, g_log_buffer, kFileBufferSize},
+    {kResultsChannel, g_results_buffer, kFileBufferSize},
+    {kLogChannel, g_log_buffer, kFileBufferSize},
 };
 
 constexpr std::string_view kConsoleInputName = "CONIN$";

@@ -6,10 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace floodwave::textio {
+#include "core/channel_numbers.h"
 
-inline constexpr int kConsoleInput = -4;
-inline constexpr int kConsoleOutput = -1;
+namespace floodwave::textio {
 
 // Hands one whole write (one or more records, the last one possibly left
 // open) to a connected output channel. The console (connected at its first

@@ -10,7 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "driver/run_state.h"
+#include "core/run_data.h"
+#include "core/flow_state.h"
 #include "hydraulics/initial_state.h"
 #include "hydraulics/recording_observer.h"
 #include "hydraulics/section.h"

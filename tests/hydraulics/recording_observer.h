@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
 #include "hydraulics/run_observer.h"
 
 namespace floodwave {

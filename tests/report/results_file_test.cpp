@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run_state.h"
+#include "core/run_data.h"
+#include "core/flow_state.h"
+#include "core/channel_numbers.h"
 #include "report/header_page.h"
 #include "report/station_row.h"
 #include "support/worked_channel.h"

@@ -38,6 +38,8 @@
 namespace {
 
 using namespace floodwave::textio;
+using floodwave::kConsoleInput;
+using floodwave::kConsoleOutput;
 namespace testing = floodwave::textio::testing;
 
 int Number(const char* text) { return std::atoi(text); }

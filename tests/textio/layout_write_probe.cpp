@@ -12,6 +12,7 @@
 namespace {
 
 using namespace floodwave::textio;
+using floodwave::kConsoleOutput;
 
 constexpr int kResults = 5;
 

@@ -1,14 +1,14 @@
-// The messages that end a run: the stop blocks of the run checks, and the
-// normal-termination block. Each block goes to the console, then to the
-// results file.
+// The blocks that end a run, as lines of the results file (the console shows
+// the same): the stop block of each run check, the normal-termination block
+// and the text of the pause that follows a stop. Data only: showing them,
+// the pause and the stop belong to the driver.
 #pragma once
 
-#include "hydraulics/run_observer.h"
 #include "textio/layout.h"
 
 namespace floodwave {
 
-namespace run_messages {
+namespace run_end_blocks {
 using textio::Layout;
 using textio::Lit;
 using textio::Slash;
@@ -32,16 +32,8 @@ inline constexpr Layout<Lit<" ERROR ! THE TIME STEP IS TOO SMALL FOR THIS DURATI
     kTimeFrozenStop{};
 inline constexpr Layout<Slash, Slash, Lit<" NORMAL TERMINATION OF PROGRAM">>
     kNormalEnd{};
+// Free-format output on the console only, after a stop block.
 inline constexpr char kPressReturn[] = "PRESS RETURN TO FINISH THE PROGRAM.";
-}  // namespace run_messages
-
-// Shows the stop block of `why` on the console and in the results file,
-// asks for Return on the console, waits for one line and ends the program
-// with exit status 0. The end of the input ends it through the end-of-file
-// report instead.
-[[noreturn]] void ShowRunStop(RunStop why);
-
-// Shows the normal-termination block on the console and in the results file.
-void ShowNormalEnd();
+}  // namespace run_end_blocks
 
 }  // namespace floodwave

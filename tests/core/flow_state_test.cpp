@@ -1,4 +1,4 @@
-#include "driver/run_state.h"
+#include "core/flow_state.h"
 
 #include <bit>
 #include <cstdint>
