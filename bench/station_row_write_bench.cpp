@@ -13,11 +13,12 @@
 
 #include <random>
 
-#include "driver/run_output.h"
-#include "core/run_data.h"
-#include "core/flow_state.h"
 #include "core/channel_numbers.h"
-#include "textio/channel_table.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
+#include "driver/run_output.h"
+#include "textio/channels/channel_names.h"
+#include "textio/channels/file_channels.h"
 
 namespace floodwave {
 namespace {

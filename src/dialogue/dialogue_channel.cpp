@@ -1,6 +1,6 @@
 #include "dialogue/dialogue_channel.h"
 
-#include "textio/open_new.h"
+#include "textio/channels/open_new.h"
 
 namespace floodwave {
 

@@ -5,7 +5,7 @@
 
 #include "dialogue/dialogue.h"
 #include "dialogue/dialogue_channel.h"
-#include "textio/open_new.h"
+#include "textio/channels/open_new.h"
 
 namespace floodwave {
 namespace {

@@ -8,9 +8,10 @@
 #include "report/header_page.h"
 #include "report/run_end_blocks.h"
 #include "report/station_row.h"
-#include "textio/free_input.h"
-#include "textio/layout.h"
-#include "textio/program_end.h"
+#include "textio/answers/console_reads.h"
+#include "textio/channels/record_output.h"
+#include "textio/ending/active_calls.h"
+#include "textio/ending/program_end.h"
 
 namespace floodwave {
 
@@ -47,7 +48,7 @@ void RunOutput::Stopped(RunStop why) {
   // with exit status 0. The end of the input ends the program through its
   // report instead.
   textio::WriteFree(kConsoleOutput, run_end_blocks::kPressReturn);
-  textio::ReadFree(std::span<const textio::FreeItem>{}, textio::ReadErrors::kEndProgram);
+  textio::ReadFree(std::span<const textio::FreeItem>{});
   textio::StopProgram();
 }
 

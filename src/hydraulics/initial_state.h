@@ -2,8 +2,8 @@
 // H = hn, U = Uo, Q = Qo, at every node of the current level.
 #pragma once
 
-#include "core/run_data.h"
 #include "core/flow_state.h"
+#include "core/run_data.h"
 
 namespace floodwave {
 

@@ -3,8 +3,8 @@
 // business; the loop itself computes only.
 #pragma once
 
-#include "core/run_data.h"
 #include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/run_observer.h"
 
 namespace floodwave {

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "textio/layout.h"
-#include "textio/program_end.h"
+#include "textio/channels/record_output.h"
+#include "textio/ending/active_calls.h"
 
 namespace floodwave {
 namespace {

@@ -4,7 +4,7 @@
 // the pause and the stop belong to the driver.
 #pragma once
 
-#include "textio/layout.h"
+#include "textio/records/layout.h"
 
 namespace floodwave {
 

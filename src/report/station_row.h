@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/flow_state.h"
-#include "textio/layout.h"
+#include "textio/records/layout.h"
 
 namespace floodwave {
 

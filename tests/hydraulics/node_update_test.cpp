@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/run_data.h"
 #include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/boundary_nodes.h"
 #include "hydraulics/initial_state.h"
 #include "hydraulics/interior_nodes.h"

@@ -15,14 +15,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/run_data.h"
-#include "core/flow_state.h"
 #include "core/channel_numbers.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "report/header_page.h"
 #include "report/station_row.h"
 #include "support/worked_channel.h"
-#include "textio/open_new.h"
-#include "textio/program_end.h"
+#include "textio/channels/open_new.h"
+#include "textio/ending/program_end.h"
 
 // Every allocation of this test program is counted, so that a child can
 // check that writing rows allocates nothing.

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "textio/layout.h"
+#include "textio/records/free_record.h"
+#include "textio/records/layout.h"
 
 namespace floodwave {
 namespace {
