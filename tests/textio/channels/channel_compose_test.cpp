@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "support/probe_process.h"
+#include "support/channel_probe_run.h"
 #include "textio/channels/open_new.h"
 #include "textio/channels/output_channel.h"
 #include "textio/channels/record_output.h"

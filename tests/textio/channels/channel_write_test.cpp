@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/probe_process.h"
+#include "support/channel_probe_run.h"
 #include "support/probe_records.h"
 
 namespace floodwave::textio {
@@ -15,8 +15,8 @@ using testing::ProbeProcess;
 using testing::ReadFile;
 using testing::RowPair;
 using testing::RunProbe;
-using testing::StandardInput;
-using testing::StandardOutput;
+using testing::ChildInput;
+using testing::ChildOutput;
 using testing::TempDir;
 
 std::string Rows(long count) {
@@ -52,7 +52,7 @@ TEST(WriteToChannel, FilesReceiveEveryWriteInOrder) {
 TEST(WriteToChannel, TheConsoleShowsAPromptBeforeTheProgramWaits) {
   TempDir dir;
   ProbeProcess probe(dir, {"start", "prompt", "-1", " NAME OF THE RESULTS FILE? ", "read"},
-                     StandardOutput::kPipe, StandardInput::kHeldOpen);
+                     ChildOutput::kPipe, ChildInput::kHeldOpen);
   // Standard input stays open: the probe is waiting when the prompt arrives.
   EXPECT_TRUE(probe.WaitForOutput(" NAME OF THE RESULTS FILE? "));
   const auto result = probe.Finish();
@@ -64,7 +64,7 @@ TEST(RefusedWrite, AFullConsoleIsReportedAndTheFilesCompleted) {
   TempDir dir;
   const auto result = RunProbe(dir, {"start", "open", "7", "DIALOG.DAT", "line", "7", " BANNER", "line",
                                      "-1", " BANNER", "line", "7", " NEVER"},
-                               StandardOutput::kDevFull);
+                               ChildOutput::kDevFull);
   EXPECT_EQ(result.exit_status, 38);
   EXPECT_EQ(result.err, RefusedWriteReport("No space left on device", -1, "CONOUT$"));
   EXPECT_EQ(ReadFile(dir / "DIALOG.DAT"), " BANNER\r\n");
@@ -72,7 +72,7 @@ TEST(RefusedWrite, AFullConsoleIsReportedAndTheFilesCompleted) {
 
 TEST(RefusedWrite, AClosedPipeIsReportedNotADeathBySignal) {
   TempDir dir;
-  const auto result = RunProbe(dir, {"start", "line", "-1", " BANNER"}, StandardOutput::kClosedPipe);
+  const auto result = RunProbe(dir, {"start", "line", "-1", " BANNER"}, ChildOutput::kClosedPipe);
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exit_status, 38);
   EXPECT_EQ(result.err, RefusedWriteReport("Broken pipe", -1, "CONOUT$"));

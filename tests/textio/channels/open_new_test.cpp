@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/probe_process.h"
+#include "support/channel_probe_run.h"
 
 namespace floodwave::textio {
 namespace {

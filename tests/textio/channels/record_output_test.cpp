@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "support/program_run.h"
+#include "support/child_process.h"
+#include "support/temp_files.h"
 
 namespace floodwave::textio {
 namespace {

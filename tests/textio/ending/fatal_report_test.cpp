@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "support/probe_process.h"
+#include "support/channel_probe_run.h"
 #include "textio/ending/active_calls.h"
 #include "textio/ending/bounded_text.h"
 #include "textio/ending/message_catalogue.h"

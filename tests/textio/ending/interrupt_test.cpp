@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "support/channel_probe_run.h"
 #include "support/console_events.h"
-#include "support/probe_process.h"
 #include "support/probe_records.h"
 
 namespace floodwave::textio {
@@ -16,11 +16,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::kRowPairSize;
+using testing::ChildProcess;
 using testing::ProbeProcess;
 using testing::ReadFile;
 using testing::RowPair;
-using testing::StandardInput;
-using testing::StandardOutput;
+using testing::ChildInput;
+using testing::ChildOutput;
 using testing::TempDir;
 
 std::string Rows(long count) {
@@ -38,7 +39,7 @@ TEST(Interrupt, WhileAQuestionWaitsEachEventIsReportedWithItsStatus) {
                        {"start", "call", "Dialogue", "open", "7", "DIALOG.DAT", "open", "5", "R.TXT",
                         "rows", "5", "100", "line", "7", " LOG", "call", "AskNumber", "call", "ReadFree",
                         "prompt", "7", " ANSWER? ", "prompt", "-1", " ANSWER? ", "read"},
-                       StandardOutput::kPipe, StandardInput::kHeldOpen);
+                       ChildOutput::kPipe, ChildInput::kHeldOpen);
     ASSERT_TRUE(probe.WaitForOutput(" ANSWER? "));
     probe.Signal(c.signal_number);
     const auto result = probe.Finish();
@@ -54,8 +55,8 @@ TEST(Interrupt, WhileAQuestionWaitsEachEventIsReportedWithItsStatus) {
 
 TEST(Interrupt, ASignalIgnoredByWhoeverStartedTheProgramStaysIgnored) {
   TempDir dir;
-  ProbeProcess probe(dir, {"start", "prompt", "-1", " ANSWER? ", "read"}, StandardOutput::kPipe,
-                     StandardInput::kHeldOpen, SIGHUP);
+  ProbeProcess probe(dir, {"start", "prompt", "-1", " ANSWER? ", "read"}, ChildOutput::kPipe,
+                     ChildInput::kHeldOpen, SIGHUP);
   ASSERT_TRUE(probe.WaitForOutput(" ANSWER? "));
   probe.Signal(SIGHUP);
   std::this_thread::sleep_for(200ms);
@@ -101,7 +102,7 @@ TEST(Interrupt, AConsoleWriteThatNeverEndsIsGivenUp) {
   std::this_thread::sleep_for(300ms);
   probe.Signal(SIGINT);
   const auto started = std::chrono::steady_clock::now();
-  const auto result = probe.Finish(false);
+  const auto result = probe.Finish(floodwave::testing::kDefaultLimit, ChildProcess::WhileWaiting::kLeaveOutputUnread);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err,

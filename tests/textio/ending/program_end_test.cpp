@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/probe_process.h"
+#include "support/channel_probe_run.h"
 #include "support/probe_records.h"
 
 namespace floodwave::textio {

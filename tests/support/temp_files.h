@@ -1,9 +1,7 @@
-// Runs the built program as a user would: in a directory of its own, with a
-// scripted standard input, capturing standard output, standard error and the
-// exit status.
+// Files for tests: a fresh directory of a test's own, and reading, writing
+// and listing files in it.
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,14 +9,6 @@
 #include <vector>
 
 namespace floodwave::testing {
-
-struct ProgramRun {
-  int exit_status = -1;  // exit code, or -1 if the process did not exit
-  int signal = 0;        // signal that ended it, if any
-  bool timed_out = false;
-  std::string out;
-  std::string err;
-};
 
 // A fresh, empty, uniquely named directory, removed with its content when
 // the object goes.
@@ -35,14 +25,11 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Runs `program` with no arguments in `dir`, its standard input read from
-// `input`. The process is killed after `limit`.
-ProgramRun RunProgram(const std::filesystem::path& program, const std::filesystem::path& dir,
-                      const std::string& input,
-                      std::chrono::milliseconds limit = std::chrono::seconds(60));
-
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& content);
+
+// Whether anything (a link included, dangling or not) stands at `path`.
+bool Exists(const std::filesystem::path& path);
 
 // Every regular file below `dir`, by its path relative to `dir`.
 std::map<std::string, std::string> FilesIn(const std::filesystem::path& dir);
