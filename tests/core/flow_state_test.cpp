@@ -1,5 +1,7 @@
 #include "core/flow_state.h"
 
+#include "core/build_constants.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -8,14 +10,14 @@
 namespace floodwave {
 namespace {
 
-TEST(RunState, ConstantsAreTheBuiltInOnes) {
+TEST(CoreData, ConstantsAreTheBuiltInOnes) {
   EXPECT_EQ(MAXDIV, 100);
   EXPECT_EQ(kNodeCapacity, 101);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(g), 0x411CF5C3u);  // 9.81000041961669921875
   EXPECT_EQ(static_cast<double>(g), 9.81000041961669921875);
 }
 
-TEST(RunState, LevelIndexVariesFastest) {
+TEST(CoreData, LevelIndexVariesFastest) {
   FlowState s;
   s.h(1, 1) = 1;
   s.h(2, 1) = 2;
