@@ -15,15 +15,15 @@
 //    the products add below 6w.
 // Together below 2^-91.6; the rounding test uses 2^-88.
 
-#include "hydraulics/power_slow.h"
+#include "power/power_slow.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "hydraulics/power_dd.h"
-#include "hydraulics/power_fast.h"
+#include "power/power_dd.h"
+#include "power/power_fast.h"
 
 namespace floodwave::power_detail {
 namespace {

@@ -35,7 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hydraulics/power_tables.h"
+#include "power/power_tables.h"
 
 namespace floodwave::power_detail {
 
