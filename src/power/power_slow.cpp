@@ -24,6 +24,7 @@
 
 #include "power/power_dd.h"
 #include "power/power_fast.h"
+#include "power/power_tables.h"
 
 namespace floodwave::power_detail {
 namespace {
@@ -139,6 +140,8 @@ bool ExactPow(float ax, float y, float& result) {
 }
 
 DoubleDouble AccurateApprox(std::uint32_t ix, float y) {
+  static_assert(kLnSeriesDegree == 13 && kExpSeriesDegree == 10,
+                "the error budget above is for these degrees");
   const LogReduction red = ReduceLog(ix);
   const double r = red.r;
   DoubleDouble s = kLnSeries[12];
