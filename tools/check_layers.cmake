@@ -20,10 +20,8 @@ set(layer_patterns
   "textio-pure|^textio/answers/(free_item|free_format_parser|free_value|line_reader)\\.(h|cpp)$"
   "textio-pure|^textio/ending/(message_catalogue|bounded_text)\\.(h|cpp)$"
   "textio|^textio/"
-  # The correctly rounded power, pure numerics, beside the text layer (it
-  # sits in hydraulics/ until it moves to power/).
+  # The correctly rounded power, pure numerics, beside the text layer.
   "power|^power/"
-  "power|^hydraulics/power[^/]*$"
   "hydraulics|^hydraulics/"
   "report|^report/"
   "dialogue-checks|^dialogue/answer_checks\\.(h|cpp)$"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "hydraulics/power.h"
+#include "power/power.h"
 
 namespace floodwave {
 

@@ -14,11 +14,11 @@
 #include <random>
 #include <utility>
 
-#include "hydraulics/power.h"
-#include "hydraulics/power_fast.h"
-#include "hydraulics/power_mpfr_reference.h"
-#include "hydraulics/power_slow.h"
-#include "hydraulics/power_tables.h"
+#include "power/power.h"
+#include "power/power_fast.h"
+#include "power/power_slow.h"
+#include "power/power_tables.h"
+#include "power_mpfr_reference.h"
 
 namespace floodwave {
 namespace {

@@ -8,7 +8,7 @@
 // every one of them.
 #pragma once
 
-#include "hydraulics/power_tables.h"
+#include "power/power_table_types.h"
 
 namespace floodwave::power_detail {
 

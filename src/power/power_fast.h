@@ -6,7 +6,7 @@
 //
 // Error bound (u = 2^-53; every operation rounds to nearest):
 //  - log2 x = k + log2c + log2(1 + r), with k, r and the reduction exact
-//    (see power_tables.h).
+//    (see power_table_types.h).
 //  - p ~ log2(1 + r): the Taylor polynomial of degree 7 leaves a relative
 //    error below |r|^7 / 8 / (1 - |r|)^2 < 2^-58.9 for |r| < 2^-8; the
 //    rounded coefficients and Horner's scheme add at most 3.1u, because
@@ -35,7 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hydraulics/power_tables.h"
+#include "power/power_tables.h"
 
 namespace floodwave::power_detail {
 
@@ -95,6 +95,8 @@ inline std::uint64_t ExpScaleBits(std::uint64_t ki) {
 // of float results it returns 2^200 (overflow) or 2^-200 (rounds to zero),
 // which the rounding test below turns into infinity or zero.
 [[gnu::always_inline]] inline double FastApprox(std::uint32_t ix, float y) {
+  static_assert(kLog2PolyDegree == 7 && kExp2PolyDegree == 5,
+                "the schemes below and their error bound are for these degrees");
   const LogReduction red = ReduceLog(ix);
   const double r = red.r;
   const auto& c = kLog2Poly;
@@ -131,18 +133,18 @@ inline std::uint64_t ExpScaleBits(std::uint64_t ki) {
 
 // ---- the exponents 2/3 and 4/3 --------------------------------------------------
 // x^y = 2^(k y) (1/invc)^y (1 + r)^y from per-exponent tables (see
-// power_tables.h). Error bound (u = 2^-53): the two table entries u each;
-// the binomial series of degree 5 truncates below |C(y,6)| |r|^6 / (1 - |r|)
-// < 0.014 * 2^-48 < 0.5u, and its evaluation, 1 plus a term below 2^-7.5,
-// rounds within 1.1u; the two products u each. The result is within 5.6u
-// < 2^-50.5 of x^y; the rounding test uses 2^-47.
-inline constexpr std::uint32_t kTwoThirdsBits = 0x3F2AAAABu;
-inline constexpr std::uint32_t kFourThirdsBits = 0x3FAAAAABu;
+// power_table_types.h). Error bound (u = 2^-53): the two table entries u
+// each; the binomial series of degree 5 truncates below
+// |C(y,6)| |r|^6 / (1 - |r|) < 0.014 * 2^-48 < 0.5u, and its evaluation,
+// 1 plus a term below 2^-7.5, rounds within 1.1u; the two products u each.
+// The result is within 5.6u < 2^-50.5 of x^y; the rounding test uses 2^-47.
 inline constexpr double kFixedRelErr = 0x1p-47;
 
 // ix as for FastApprox; tables for the exponent y.
 [[gnu::always_inline]] inline double FastApproxFixed(
     std::uint32_t ix, const FixedExponentTables& tables) {
+  static_assert(kBinomialDegree == 5,
+                "the scheme below and its error bound are for this degree");
   const LogReduction red = ReduceLog(ix);
   const double r = red.r;
   const auto& b = tables.binomial;
@@ -153,7 +155,7 @@ inline constexpr double kFixedRelErr = 0x1p-47;
   const double P = 1.0 + r * (b12 + r2 * b35);
   const auto i = static_cast<std::size_t>(red.entry - kLogTable.data());
   // k lies in -149..128 for every positive finite float
-  const auto k = static_cast<std::size_t>(red.k + 150);
+  const auto k = static_cast<std::size_t>(red.k - kFixedMinK);
   return (tables.two_ky[k] * tables.c_y[i]) * P;
 }
 

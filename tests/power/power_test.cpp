@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "hydraulics/power.h"
+#include "power/power.h"
 
 namespace floodwave {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hydraulics/power_tables.h"
+#include "power/power_table_types.h"
 
 namespace floodwave::power_detail {
 

@@ -15,15 +15,16 @@
 //    the products add below 6w.
 // Together below 2^-91.6; the rounding test uses 2^-88.
 
-#include "hydraulics/power_slow.h"
+#include "power/power_slow.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "hydraulics/power_dd.h"
-#include "hydraulics/power_fast.h"
+#include "power/power_dd.h"
+#include "power/power_fast.h"
+#include "power/power_tables.h"
 
 namespace floodwave::power_detail {
 namespace {
@@ -139,6 +140,8 @@ bool ExactPow(float ax, float y, float& result) {
 }
 
 DoubleDouble AccurateApprox(std::uint32_t ix, float y) {
+  static_assert(kLnSeriesDegree == 13 && kExpSeriesDegree == 10,
+                "the error budget above is for these degrees");
   const LogReduction red = ReduceLog(ix);
   const double r = red.r;
   DoubleDouble s = kLnSeries[12];

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "hydraulics/power.h"
-#include "hydraulics/power_fast.h"
-#include "hydraulics/power_mpfr_reference.h"
-#include "hydraulics/power_slow.h"
+#include "power/power.h"
+#include "power/power_fast.h"
+#include "power/power_slow.h"
+#include "power_mpfr_reference.h"
 
 namespace floodwave::power_test {
 namespace {

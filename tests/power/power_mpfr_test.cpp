@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "hydraulics/power.h"
-#include "hydraulics/power_mpfr_reference.h"
+#include "power/power.h"
+#include "power_mpfr_reference.h"
 
 namespace floodwave {
 namespace {

@@ -6,14 +6,14 @@
 // x^0 = 1 and 1^y = 1 even for a NaN operand; a negative base needs an
 // integer exponent (its parity gives the sign), else the result is NaN.
 
-#include "hydraulics/power.h"
+#include "power/power.h"
 
 #include <bit>
 #include <cstdint>
 #include <limits>
 
-#include "hydraulics/power_fast.h"
-#include "hydraulics/power_slow.h"
+#include "power/power_fast.h"
+#include "power/power_slow.h"
 
 namespace floodwave {
 namespace {
