@@ -22,16 +22,16 @@
 #include <thread>
 #include <vector>
 
-#include "support/program_process.h"
-#include "support/program_run.h"
+#include "support/child_process.h"
+#include "support/temp_files.h"
 
 namespace floodwave {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ChildOptions;
+using testing::ChildProcess;
 using testing::FilesIn;
-using testing::ProcessOptions;
-using testing::ProgramProcess;
 using testing::ProgramRun;
 using testing::ReadFile;
 using testing::TempDir;
@@ -50,6 +50,12 @@ const std::string kRowsAnswers =
 // time only: the results buffer never fills during the run.
 const std::string kQuietAnswers =
     "10\n2\n0.0005\n0.03\n2.5\n5000\n3600\n300\n7200\n\n0.125\n125000\n1 51 101\n1000000\nQ.TXT\n";
+
+ChildOptions WithInput(const std::string& answers) {
+  ChildOptions options;
+  options.input = answers;
+  return options;
+}
 
 // 24 lines of 131 characters and CR LF.
 constexpr std::size_t kHeaderPageSize = 24 * 133;
@@ -75,7 +81,7 @@ const Reference& ReferenceOf(const std::string& answers, const std::string& resu
 }
 
 // Waits, while the program runs, until `file` holds at least `size` bytes.
-bool WaitForSize(const ProgramProcess& process, const std::filesystem::path& file,
+bool WaitForSize(const ChildProcess& process, const std::filesystem::path& file,
                  std::uintmax_t size) {
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
   std::error_code error;
@@ -109,7 +115,7 @@ TEST(AbnormalEnd, KilledAmongTheRowsTheLogIsWholeAndTheResultsAPrefix) {
     const int delay = delay_ms(random);
     SCOPED_TRACE("killed " + std::to_string(delay) + " ms into the rows");
     TempDir dir;
-    ProgramProcess process(FLOODWAVE_EXE, dir.path(), kRowsAnswers);
+    ChildProcess process(FLOODWAVE_EXE, dir.path(), WithInput(kRowsAnswers));
     ASSERT_TRUE(WaitForSize(process, dir.path() / "R.TXT", 64 * 1024)) << "no rows came";
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     process.Signal(SIGKILL);
@@ -139,7 +145,7 @@ TEST(AbnormalEnd, KilledAmongTheRowsTheLogIsWholeAndTheResultsAPrefix) {
 TEST(AbnormalEnd, KilledAtTheFirstStepsTheHeaderPageIsOnDisk) {
   const Reference& reference = ReferenceOf(kQuietAnswers, "Q.TXT");
   TempDir dir;
-  ProgramProcess process(FLOODWAVE_EXE, dir.path(), kQuietAnswers);
+  ChildProcess process(FLOODWAVE_EXE, dir.path(), WithInput(kQuietAnswers));
   ASSERT_TRUE(WaitForSize(process, dir.path() / "Q.TXT", kHeaderPageSize))
       << "the run went on without its header page on disk";
   process.Signal(SIGKILL);
@@ -160,9 +166,9 @@ TEST(AbnormalEnd, RowsOverAFileSizeLimitGiveOneReportAndTheWholeLog) {
   for (const unsigned long limit : {kHeaderPageSize + 1, 100'000ul, 3'000'000ul}) {
     SCOPED_TRACE("limit " + std::to_string(limit));
     TempDir dir;
-    ProcessOptions options;
+    ChildOptions options = WithInput(kRowsAnswers);
     options.file_size_limit = limit;
-    ProgramProcess process(FLOODWAVE_EXE, dir.path(), kRowsAnswers, options);
+    ChildProcess process(FLOODWAVE_EXE, dir.path(), options);
     const ProgramRun run = process.Finish(kRunLimit);
 
     ASSERT_FALSE(run.timed_out);
@@ -205,7 +211,7 @@ TEST(AbnormalEnd, RowsOnAFullDiskGiveOneReportAndTheWholeLog) {
   TempDir dir;
   PrivateTmpfs disk;
   if (const std::string why = disk.Mount(dir.path(), "2m"); !why.empty()) GTEST_SKIP() << why;
-  ProgramProcess process(FLOODWAVE_EXE, dir.path(), kRowsAnswers);
+  ChildProcess process(FLOODWAVE_EXE, dir.path(), WithInput(kRowsAnswers));
   const ProgramRun run = process.Finish(kRunLimit);
 
   ASSERT_FALSE(run.timed_out);
