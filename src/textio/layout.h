@@ -41,44 +41,10 @@
 #include <utility>
 
 #include "textio/fixed_edit.h"
+#include "textio/layout_items.h"
 #include "textio/output_channel.h"
 
 namespace floodwave::textio {
-
-template <std::size_t N>
-struct FixedString {
-  char text[N];
-  constexpr FixedString(const char (&s)[N]) {
-    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
-  }
-  constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
-template <FixedString S>
-struct Lit {
-  static constexpr std::string_view kText = S.view();
-};
-template <int N>
-struct X {
-  static constexpr int kColumns = N;
-};
-template <int W, int D>
-struct F {
-  static constexpr int kWidth = W;
-  static constexpr int kDecimals = D;
-};
-template <int W>
-struct I {
-  static constexpr int kWidth = W;
-};
-struct A {};
-struct Slash {};
-struct Dollar {};
-template <int N, class... Items>
-struct Group {};
-
-template <class... Items>
-struct Layout {};
 
 // Room kept on the stack for each text field of a write; a longer text is
 // composed on the heap instead, never cut.

@@ -1,0 +1,130 @@
+// Where the 24 values of the run go on the header page: line, columns and
+// edit item of each field, checked against the template when the program
+// is built. The page is filled from this table (header_page.cpp), and
+// programs that read results files take the same columns from it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "report/header_template.h"
+#include "textio/layout_items.h"
+
+namespace floodwave::header_fields {
+
+using textio::F;
+using textio::I;
+
+// Where one value goes on the page, and the template characters it covers
+// (blanks unless named: three fields overwrite the end of their own label).
+struct Place {
+  int line;
+  int from;
+  int to;
+  std::string_view covers;
+};
+
+template <class Item>
+struct HeaderField {
+  Item item;
+  Place place;
+};
+
+consteval void Require(bool condition) {
+  if (!condition) throw "header field disagrees with the template";
+}
+
+// A field whose columns are exactly as wide as its edit item and which
+// covers exactly the template characters it is said to cover.
+template <class Item>
+consteval HeaderField<Item> At(int line, int from, int to, std::string_view covers = "") {
+  Require(line >= 1 && line <= kHeaderLineCount);
+  Require(from >= 1 && to <= kHeaderLineLength);
+  Require(to - from + 1 == Item::kWidth);
+  const HeaderLine& text = kHeaderTemplate[static_cast<std::size_t>(line - 1)];
+  for (int c = from; c <= to; ++c) {
+    const auto i = static_cast<std::size_t>(c - from);
+    const char expected = i < covers.size() ? covers[i] : ' ';
+    Require(text[static_cast<std::size_t>(c - 1)] == expected);
+  }
+  return {Item{}, {line, from, to, covers}};
+}
+
+// clang-format off
+//                                   line from  to
+inline constexpr auto kB      = At<F<7, 3>>   ( 7,  45,  51);
+inline constexpr auto kn      = At<F<6, 4>>   ( 7, 109, 114);
+inline constexpr auto km      = At<F<7, 3>>   ( 8,  45,  51);
+inline constexpr auto khn     = At<F<6, 3>>   ( 8, 109, 114);
+inline constexpr auto kJf     = At<F<8, 5>>   ( 9,  45,  52, "-) =");
+inline constexpr auto kLT     = At<F<8, 3>>   ( 9, 109, 116);
+inline constexpr auto kQo     = At<F<8, 3>>   (11,  47,  54, ") = .XXX");
+inline constexpr auto kUo     = At<F<8, 3>>   (11, 101, 108);
+inline constexpr auto kCo     = At<F<8, 3>>   (12,  78,  85);
+inline constexpr auto kTPEAK  = At<F<9, 2>>   (14,  85,  93);
+inline constexpr auto kQMAX   = At<F<8, 3>>   (15,  85,  92);
+inline constexpr auto kTDECAY = At<F<9, 2>>   (16,  85,  93);
+inline constexpr auto kSteps  = At<I<3>>      (18,  29,  31);
+inline constexpr auto kDX     = At<F<8, 3>>   (18,  73,  80);
+inline constexpr auto kNN     = At<I<3>>      (18, 120, 122);
+inline constexpr auto kDT     = At<F<7, 3>>   (19,  29,  35);
+inline constexpr auto kTMAX   = At<F<11, 3>>  (19,  73,  83, "s) =");
+inline constexpr auto kNFREQ  = At<I<5>>      (19, 120, 124);
+inline constexpr auto kNode1  = At<I<3>>      (22,  31,  33);
+inline constexpr auto kX1     = At<F<8, 3>>   (22,  43,  50);
+inline constexpr auto kNode2  = At<I<3>>      (22,  68,  70);
+inline constexpr auto kX2     = At<F<8, 3>>   (22,  80,  87);
+inline constexpr auto kNode3  = At<I<3>>      (22, 105, 107);
+inline constexpr auto kX3     = At<F<8, 3>>   (22, 117, 124);
+// clang-format on
+
+// A field as a reader needs it: its name on the page, its place, and its
+// decimals (-1 for an integer field).
+struct FieldSpec {
+  std::string_view name;
+  Place place;
+  int decimals;
+};
+
+template <int W, int D>
+consteval FieldSpec Spec(std::string_view name, const HeaderField<F<W, D>>& field) {
+  return {name, field.place, D};
+}
+template <int W>
+consteval FieldSpec Spec(std::string_view name, const HeaderField<I<W>>& field) {
+  return {name, field.place, -1};
+}
+
+// The 24 fields in the order the page is filled.
+enum Field : int {
+  kFieldB, kFieldn, kFieldm, kFieldhn, kFieldJf, kFieldLT, kFieldQo, kFieldUo,
+  kFieldCo, kFieldTPEAK, kFieldQMAX, kFieldTDECAY, kFieldSteps, kFieldDX, kFieldNN,
+  kFieldDT, kFieldTMAX, kFieldNFREQ, kFieldNode1, kFieldX1, kFieldNode2, kFieldX2,
+  kFieldNode3, kFieldX3, kFieldCount
+};
+
+// clang-format off
+inline constexpr std::array<FieldSpec, kFieldCount> kFields = {
+    Spec("B", kB), Spec("n", kn), Spec("m", km), Spec("hn", khn), Spec("Jf", kJf),
+    Spec("LT", kLT), Spec("Q0", kQo), Spec("U0", kUo), Spec("C0", kCo),
+    Spec("t'", kTPEAK), Spec("QMAX", kQMAX), Spec("t''", kTDECAY),
+    Spec("NDIV", kSteps), Spec("DX", kDX), Spec("NN", kNN), Spec("DT", kDT),
+    Spec("TMAX", kTMAX), Spec("NFREQ", kNFREQ),
+    Spec("NODE NO 1", kNode1), Spec("X 1", kX1), Spec("NODE NO 2", kNode2),
+    Spec("X 2", kX2), Spec("NODE NO 3", kNode3), Spec("X 3", kX3)};
+// clang-format on
+
+consteval bool NoFieldsOverlap() {
+  for (std::size_t i = 0; i < kFields.size(); ++i) {
+    for (std::size_t j = i + 1; j < kFields.size(); ++j) {
+      const Place& a = kFields[i].place;
+      const Place& b = kFields[j].place;
+      if (a.line == b.line && a.from <= b.to && b.from <= a.to) return false;
+    }
+  }
+  return true;
+}
+static_assert(NoFieldsOverlap());
+
+}  // namespace floodwave::header_fields
