@@ -174,6 +174,9 @@ bool Parser::RowOrEnd(std::string_view line, bool complete) {
 
 bool Parser::EndLine(std::string_view line, bool complete) {
   const std::span<const std::string_view> records = EndRecords(candidate_);
+  if (!complete && end_record_ < records.size() && records[end_record_].starts_with(line)) {
+    return true;  // a record cut short: Finish tells
+  }
   // The normal end begins with two empty records, which the stop blocks
   // never do: while they are all that has been read, the ending is open.
   if (end_record_ >= records.size() || records[end_record_] != line) {
