@@ -94,7 +94,7 @@ std::string SummaryTable(const RunSummary& run) {
   out += run.last_time.empty() ? std::string(", time of the last row not given")
                                : (run.ending == Ending::kNormal ? ", last row at T = " : " after T = ") +
                                      run.last_time + " s";
-  out += " (" + std::to_string(run.rows) + " rows)\n";
+  out += " (" + std::to_string(run.rows) + (run.rows == 1 ? " row)\n" : " rows)\n");
 
   std::vector<std::array<std::string, kTableColumns.size()>> cells;
   std::array<std::string, kTableColumns.size()> heading, unit;
@@ -129,7 +129,7 @@ std::string SummaryTable(const RunSummary& run) {
   out += "celerities of the initial uniform flow: kinematic dQ/dA at hn " + shown(run.kinematic_celerity_ms) +
          ", dynamic U0 + C0 " + shown(run.dynamic_plus_ms) + ", U0 - C0 " + shown(run.dynamic_minus_ms) + "\n";
   if (!run.stations[0].continuity_pct) {
-    out += "continuity: not shown, the run ended before the wave had passed every station\n";
+    out += "continuity: not computed (the wave had not passed every station by the last row, or rows have gaps)\n";
   }
   return out;
 }
