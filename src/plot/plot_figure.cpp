@@ -217,7 +217,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
     double lx = kLeft;
     if (runs.size() > 1) {
       svg.Text(lx, ly + 4.5, r.name + ":", {{"font-weight", "bold"}});
-      lx += 150;
+      lx += 200;
     }
     for (int k = 1; k <= 3; ++k) {
       const std::string dash = Dash(ri);
@@ -227,8 +227,11 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
       } else {
         svg.Line(lx, ly, lx + 30, ly, {{"stroke", colour}, {"stroke-width", "2.5"}, {"stroke-dasharray", dash}});
       }
-      svg.Text(lx + 36, ly + 4.5, "station " + std::to_string(k) + ": " + StationLabel(*r.header, k));
-      lx += runs.size() > 1 ? 230 : 250;
+      // With several files each has its row of the legend, and the
+      // entries drop "station k" to fit beside the file's name.
+      const std::string label = StationLabel(*r.header, k);
+      svg.Text(lx + 36, ly + 4.5, runs.size() > 1 ? label : "station " + std::to_string(k) + ": " + label);
+      lx += runs.size() > 1 ? 220 : 250;
     }
     ly += kLegendRow;
   }
