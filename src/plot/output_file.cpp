@@ -112,13 +112,19 @@ bool OutputFile::Commit() {
   if (!failed_) {
     // link() refuses a name that exists: a file that appeared meanwhile is
     // not replaced either.
-    const int placed = replace_ ? ::rename(temp_.c_str(), path_.c_str()) : ::link(temp_.c_str(), path_.c_str());
+    int placed = replace_ ? ::rename(temp_.c_str(), path_.c_str()) : ::link(temp_.c_str(), path_.c_str());
+    if (placed != 0 && !replace_ && (errno == EPERM || errno == ENOTSUP || errno == ENOSYS)) {
+      // A file system without hard links: the name is checked, then taken.
+      struct stat st {};
+      placed = ::lstat(path_.c_str(), &st) == 0 ? (errno = EEXIST, -1) : ::rename(temp_.c_str(), path_.c_str());
+      if (placed == 0) temp_.clear();
+    }
     if (placed != 0) {
       error_ = errno == EEXIST ? "exists already (use --force to replace it)" : Reason();
       failed_ = true;
     }
   }
-  if (failed_ || !replace_) ::unlink(temp_.c_str());
+  if ((failed_ || !replace_) && !temp_.empty()) ::unlink(temp_.c_str());
   return !failed_;
 }
 

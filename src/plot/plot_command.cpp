@@ -1,6 +1,8 @@
 #include "plot/plot_command.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -177,6 +179,17 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
   const std::unique_ptr<OutputFile> plot = MakeOutput(o.plot, o.force, out);
   const std::unique_ptr<OutputFile> csv = MakeOutput(o.csv, o.force, out);
   const std::unique_ptr<OutputFile> summary_csv = MakeOutput(o.summary_csv, o.force, out);
+  for (OutputFile* f : {plot.get(), csv.get(), summary_csv.get()}) {
+    if (f == nullptr || f->is_stdout()) continue;
+    for (const std::string& name : o.inputs) {
+      std::error_code ec;
+      if (std::filesystem::equivalent(f->path(), name, ec)) {
+        // Even with --force: the file being read is never the output.
+        report.Say(f->path(), 0, "", "is a results file being read");
+        return kExitBadInput;
+      }
+    }
+  }
   for (OutputFile* f : {plot.get(), csv.get(), summary_csv.get()}) {
     if (f != nullptr && !f->Open()) {
       report.Say(f->path(), 0, "", f->error());

@@ -51,7 +51,9 @@ const FieldValue& ResultsHeader::Distance(int k) const {
 }
 
 std::optional<std::string> HeaderReader::Take(int number, std::string_view line) {
+  constexpr std::string_view kNotResults = "not a floodwave results file (its first line is not the results title)";
   if (line.size() > kLength) {
+    if (number == 1) return std::string(kNotResults);
     return "a header line holds 131 characters; this one has " + std::to_string(line.size());
   }
   const HeaderLine& expected = kHeaderTemplate[static_cast<std::size_t>(number - 1)];
@@ -60,7 +62,7 @@ std::optional<std::string> HeaderReader::Take(int number, std::string_view line)
     const char got = i < line.size() ? line[i] : ' ';
     if (InField(number, c)) continue;
     if (got != expected[i]) {
-      if (number == 1) return "not a floodwave results file (its first line is not the results title)";
+      if (number == 1) return std::string(kNotResults);
       return "header line " + std::to_string(number) + " differs from the results header page in column " +
              std::to_string(c) + ": \"" + Shorten(line) + "\"";
     }
@@ -90,6 +92,20 @@ HeaderReader::Finished HeaderReader::Finish() {
     header.fields_[k] = *v;
   }
   header.page_ = std::move(page);
+  static constexpr Field kX[] = {header_fields::kFieldX1, header_fields::kFieldX2, header_fields::kFieldX3};
+  const FieldValue& DX = header.fields_[header_fields::kFieldDX];
+  for (int k = 1; k <= 3; ++k) {
+    FieldValue& x = header.fields_[kX[k - 1]];
+    const std::optional<int> node = header.Node(k);
+    if (x.known() || !node || *node < 1 || !DX.known() || DX.scaled < 0 || DX.decimals != 3) continue;
+    x.scaled = static_cast<std::int64_t>(*node - 1) * DX.scaled;
+    x.kind = FieldValue::Kind::kNumber;
+    auto text = std::make_shared<const std::string>(std::to_string(x.scaled / 1000) + "." +
+                                                    std::string(1, static_cast<char>('0' + x.scaled % 1000 / 100)) +
+                                                    std::to_string(x.scaled % 100 / 10) + std::to_string(x.scaled % 10));
+    x.text = *text;
+    header.computed_[static_cast<std::size_t>(k - 1)] = std::move(text);
+  }
   done.header = std::move(header);
   return done;
 }

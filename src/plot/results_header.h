@@ -24,13 +24,17 @@ class ResultsHeader {
   std::string_view Shown(Field f) const;
   // The node of station k (1 to 3), or nothing.
   std::optional<int> Node(int k) const;
-  // The distance of station k from the upstream end as the page prints it.
+  // The distance of station k from the upstream end as the page prints it;
+  // where the page shows asterisks (10 km or more) it is (node - 1) * DX
+  // from the printed node and DX, when both are given.
   const FieldValue& Distance(int k) const;
+  bool DistanceComputed(int k) const { return computed_[static_cast<std::size_t>(k - 1)] != nullptr; }
 
  private:
   friend class HeaderReader;
   // The page text the fields point into, shared so that copies stay valid.
   std::shared_ptr<const std::string> page_;
+  std::array<std::shared_ptr<const std::string>, 3> computed_;  // texts of computed distances
   std::array<FieldValue, header_fields::kFieldCount> fields_{};
 };
 

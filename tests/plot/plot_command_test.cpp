@@ -100,6 +100,11 @@ TEST(PlotCommand, NeverReplacesAFileUnlessForced) {
   EXPECT_EQ(r.out, "") << "nothing is read while an output is refused";
   EXPECT_EQ(ReadFile(dir / "a.res.svg"), "mine");
 
+  const CommandRun onto_input = Plot({"--force", "--summary-csv", dir / "a.res", dir / "a.res"});
+  EXPECT_EQ(onto_input.status, kExitBadInput);
+  EXPECT_NE(onto_input.err.find("a.res: is a results file being read"), std::string::npos) << onto_input.err;
+  EXPECT_EQ(ReadFile(dir / "a.res"), Good());
+
   const CommandRun forced = Plot({"--force", dir / "a.res"});
   EXPECT_EQ(forced.status, kExitOk) << forced.err;
   EXPECT_EQ(ReadFile(dir / "a.res.svg").rfind("<?xml", 0), 0u);
@@ -171,13 +176,14 @@ TEST(PlotCommand, AsterisksInTheHeaderLeaveOutWhatDependsOnThem) {
   TempDir dir;
   RunData run = Channel();
   run.LT = 20000;
-  run.DX = 200;
+  run.DX = 20000;  // and the stations beyond node 1 at 10 km or more
   std::vector<RowValues> rows = Rows(5);
   rows[2][1] = kNaN;
   WriteFile(dir / "far.res", ResultsText(run, rows, Ending::kNormal));
   const CommandRun r = Plot({"-o", dir / "far.svg", "--summary-csv", "-", dir / "far.res"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   EXPECT_NE(r.err.find("far.res:9: note: the header page does not give LT"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("far.res:18: note: the header page does not give DX"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("the distance of station 2 is not given"), std::string::npos) << r.err;
   const auto csv = CsvRows(r.out);
   ASSERT_EQ(csv.size(), 4u);

@@ -122,11 +122,21 @@ TEST(ResultsReader, AsterisksAndNotFiniteFieldsAreValuesNotGiven) {
   EXPECT_EQ(h.Shown(hf::kFieldLT), "?");
   EXPECT_FALSE(h.Value(hf::kFieldTMAX));
   EXPECT_FALSE(h.Value(hf::kFieldNFREQ));
-  EXPECT_TRUE(h.Distance(1).known());
-  EXPECT_FALSE(h.Distance(2).known());  // node 51: 10000 m
-  EXPECT_FALSE(h.Distance(3).known());
+  EXPECT_EQ(h.Distance(1).text, "0.000");
+  // Stations 10 km or more away show asterisks; their distance comes from
+  // the printed DX.
   EXPECT_EQ(h.Shown(hf::kFieldDX), "200.000");
-  EXPECT_EQ(r.notes.size(), 5u) << "LT, TMAX, NFREQ and two distances";
+  EXPECT_TRUE(h.DistanceComputed(2));
+  EXPECT_EQ(h.Distance(2).text, "10000.000");
+  EXPECT_EQ(h.Distance(3).text, "20000.000");
+  EXPECT_EQ(h.Distance(3).value(), 20000);
+  EXPECT_EQ(r.notes.size(), 5u) << "LT, TMAX, NFREQ unknown; two distances computed";
+  // Without DX they are not given.
+  run.DX = 20000;
+  const ReadResult no_dx = Read(ResultsText(run, rows, Ending::kNormal));
+  ASSERT_TRUE(no_dx.ok);
+  EXPECT_FALSE(no_dx.header->Distance(2).known());
+  EXPECT_FALSE(no_dx.header->Value(hf::kFieldDX));
   EXPECT_EQ(c.times, (std::vector<std::string>{"0.00", "10.00", "20.00", "?"}));
   EXPECT_EQ(c.q2_known, (std::vector<bool>{true, true, false, false}));
   EXPECT_FALSE(r.last_time) << "the last row's time is not printed";
