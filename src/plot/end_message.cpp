@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "hydraulics/run_message_blocks.h"
+#include "report/run_end_blocks.h"
 
 namespace floodwave::plot {
 namespace {
@@ -67,10 +67,10 @@ std::string_view EndingText(Ending ending) {
 
 std::span<const std::string_view> EndRecords(Ending ending) {
   switch (ending) {
-    case Ending::kNormal: return kRecords<run_messages::kNormalEnd>;
-    case Ending::kDepth: return kRecords<run_messages::kDepthStop>;
-    case Ending::kCourant: return kRecords<run_messages::kCourantStop>;
-    case Ending::kTimeStepTooSmall: return kRecords<run_messages::kTimeFrozenStop>;
+    case Ending::kNormal: return kRecords<run_end_blocks::kNormalEnd>;
+    case Ending::kDepth: return kRecords<run_end_blocks::kDepthStop>;
+    case Ending::kCourant: return kRecords<run_end_blocks::kCourantStop>;
+    case Ending::kTimeStepTooSmall: return kRecords<run_end_blocks::kTimeFrozenStop>;
     case Ending::kCut: break;
   }
   return {};

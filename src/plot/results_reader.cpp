@@ -29,8 +29,8 @@ bool IsBlankRange(std::string_view line, int from, int to) {
 // hold what the row layout puts there.
 std::optional<std::string> ParseRow(std::string_view line, Row& row) {
   int column = 1;
-  for (std::size_t k = 0; k < kRowFields.size(); ++k) {
-    const RowField& f = kRowFields[k];
+  for (std::size_t k = 0; k < kStationRowColumns.size(); ++k) {
+    const textio::FieldColumns& f = kStationRowColumns[k];
     if (!IsBlankRange(line, column, f.from - 1)) {
       return "columns " + std::to_string(column) + "-" + std::to_string(f.from - 1) + " are not blank";
     }
@@ -139,7 +139,7 @@ void Parser::NoteUnknownFields() {
 }
 
 bool Parser::RowOrEnd(std::string_view line, bool complete) {
-  if (line.size() == static_cast<std::size_t>(kRowLength) && complete) {
+  if (line.size() == static_cast<std::size_t>(kStationRowLength) && complete) {
     Row row;
     row.line = number_;
     if (std::optional<std::string> problem = ParseRow(line, row)) {
@@ -172,7 +172,7 @@ bool Parser::RowOrEnd(std::string_view line, bool complete) {
       return true;
     }
   }
-  if (line.size() != static_cast<std::size_t>(kRowLength)) {
+  if (line.size() != static_cast<std::size_t>(kStationRowLength)) {
     Fail(number_, "row out of its columns: a row holds 124 characters, this line " +
                       std::to_string(line.size()) + " and is no end message either");
   } else {

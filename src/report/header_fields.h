@@ -1,7 +1,9 @@
-// Where the 24 values of the run go on the header page: line, columns and
-// edit item of each field, checked against the template when the program
-// is built. The page is filled from this table (header_page.cpp), and
-// programs that read results files take the same columns from it.
+// Where the run data go on the results header page: for each of the 24
+// values its edit item (F<w, d> or I<w>), its line and columns, and the
+// template characters it covers. Data only, checked against the template
+// when the program is built. The page is filled from these fields, and a
+// program reading a results file finds every value, with its name and
+// decimals (kFields), where the page put it.
 #pragma once
 
 #include <array>
@@ -9,9 +11,11 @@
 #include <string_view>
 
 #include "report/header_template.h"
-#include "textio/layout_items.h"
+#include "textio/records/layout.h"
 
-namespace floodwave::header_fields {
+namespace floodwave {
+
+namespace header_fields {
 
 using textio::F;
 using textio::I;
@@ -31,7 +35,7 @@ struct HeaderField {
   Place place;
 };
 
-consteval void Require(bool condition) {
+consteval void RequireField(bool condition) {
   if (!condition) throw "header field disagrees with the template";
 }
 
@@ -39,20 +43,20 @@ consteval void Require(bool condition) {
 // covers exactly the template characters it is said to cover.
 template <class Item>
 consteval HeaderField<Item> At(int line, int from, int to, std::string_view covers = "") {
-  Require(line >= 1 && line <= kHeaderLineCount);
-  Require(from >= 1 && to <= kHeaderLineLength);
-  Require(to - from + 1 == Item::kWidth);
+  RequireField(line >= 1 && line <= kHeaderLineCount);
+  RequireField(from >= 1 && to <= kHeaderLineLength);
+  RequireField(to - from + 1 == Item::kWidth);
   const HeaderLine& text = kHeaderTemplate[static_cast<std::size_t>(line - 1)];
   for (int c = from; c <= to; ++c) {
     const auto i = static_cast<std::size_t>(c - from);
     const char expected = i < covers.size() ? covers[i] : ' ';
-    Require(text[static_cast<std::size_t>(c - 1)] == expected);
+    RequireField(text[static_cast<std::size_t>(c - 1)] == expected);
   }
   return {Item{}, {line, from, to, covers}};
 }
 
 // clang-format off
-//                                   line from  to
+//                                          line from  to
 inline constexpr auto kB      = At<F<7, 3>>   ( 7,  45,  51);
 inline constexpr auto kn      = At<F<6, 4>>   ( 7, 109, 114);
 inline constexpr auto km      = At<F<7, 3>>   ( 8,  45,  51);
@@ -115,11 +119,18 @@ inline constexpr std::array<FieldSpec, kFieldCount> kFields = {
     Spec("X 2", kX2), Spec("NODE NO 3", kNode3), Spec("X 3", kX3)};
 // clang-format on
 
+// The places alone, in the same order.
+inline constexpr std::array<Place, kFieldCount> kPlaces = [] {
+  std::array<Place, kFieldCount> places{};
+  for (std::size_t k = 0; k < places.size(); ++k) places[k] = kFields[k].place;
+  return places;
+}();
+
 consteval bool NoFieldsOverlap() {
-  for (std::size_t i = 0; i < kFields.size(); ++i) {
-    for (std::size_t j = i + 1; j < kFields.size(); ++j) {
-      const Place& a = kFields[i].place;
-      const Place& b = kFields[j].place;
+  for (std::size_t i = 0; i < kPlaces.size(); ++i) {
+    for (std::size_t j = i + 1; j < kPlaces.size(); ++j) {
+      const Place& a = kPlaces[i];
+      const Place& b = kPlaces[j];
       if (a.line == b.line && a.from <= b.to && b.from <= a.to) return false;
     }
   }
@@ -127,4 +138,6 @@ consteval bool NoFieldsOverlap() {
 }
 static_assert(NoFieldsOverlap());
 
-}  // namespace floodwave::header_fields
+}  // namespace header_fields
+
+}  // namespace floodwave

@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "report/header_fields.h"
-#include "textio/layout.h"
-#include "textio/program_end.h"
+#include "textio/channels/record_output.h"
+#include "textio/ending/active_calls.h"
 
 namespace floodwave {
 namespace {
 
+using namespace header_fields;
 using textio::A;
 using textio::Layout;
-using namespace header_fields;
 
 template <class Item, class Value>
 void Fill(HeaderPage& page, const HeaderField<Item>& field, Value value) {

@@ -1,12 +1,12 @@
-// The layout of a station row, and the columns of its ten fields worked
-// out from it, so that whatever reads the rows back takes the same columns
-// the report writes.
+// The layout of a station row of the results file, and the columns of its
+// ten fields. Data only, checked when the program is built, so that a
+// program reading a results file can cut a row where the program wrote it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
-#include "textio/layout_items.h"
+#include "textio/records/layout.h"
 
 namespace floodwave {
 
@@ -19,60 +19,24 @@ inline constexpr textio::Layout<
                   textio::X<1>, textio::F<10, 3>>>
     kStationRow{};
 
-// One numeric field of a row: its columns (from 1) and its decimals.
-struct RowField {
-  int from;
-  int to;
-  int decimals;
-};
+// The columns of T, Q1, H1, U1, Q2, H2, U2, Q3, H3, U3, in that order.
+inline constexpr std::array<textio::FieldColumns, 10> kStationRowColumns =
+    textio::LayoutFieldColumns(kStationRow);
 
-inline constexpr int kRowFieldCount = 10;
-// Characters of a row before its CR LF.
-inline constexpr int kRowLength = 124;
+inline constexpr int kStationRowLength = 124;
 
 namespace row_layout_detail {
 
-struct Walk {
-  std::array<RowField, kRowFieldCount> fields{};
-  int count = 0;
-  int column = 1;  // next column to fill
-};
-
-template <class Item>
-struct Place;
-template <int N>
-struct Place<textio::X<N>> {
-  static constexpr void Into(Walk& w) { w.column += N; }
-};
-template <int W, int D>
-struct Place<textio::F<W, D>> {
-  static constexpr void Into(Walk& w) {
-    if (w.count < kRowFieldCount) w.fields[static_cast<std::size_t>(w.count)] = {w.column, w.column + W - 1, D};
-    ++w.count;
-    w.column += W;
+consteval bool PointsFallUnderTheHeadings() {
+  constexpr int points[] = {11, 25, 36, 47, 62, 73, 84, 99, 110, 121};
+  for (std::size_t k = 0; k < kStationRowColumns.size(); ++k) {
+    const textio::FieldColumns& field = kStationRowColumns[k];
+    if (field.to - field.decimals != points[k]) return false;
   }
-};
-template <int N, class... Items>
-struct Place<textio::Group<N, Items...>> {
-  static constexpr void Into(Walk& w) {
-    for (int k = 0; k < N; ++k) (Place<Items>::Into(w), ...);
-  }
-};
-
-template <class... Items>
-consteval Walk Columns(textio::Layout<Items...>) {
-  Walk w;
-  (Place<Items>::Into(w), ...);
-  return w;
+  return kStationRowColumns.back().to == kStationRowLength;
 }
-
-inline constexpr Walk kWalk = Columns(kStationRow);
-static_assert(kWalk.count == kRowFieldCount, "a row holds the time and three stations");
-static_assert(kWalk.column - 1 == kRowLength, "a row is 124 characters");
+static_assert(PointsFallUnderTheHeadings());
 
 }  // namespace row_layout_detail
-
-// T, then Q, H, U of stations 1, 2 and 3.
-inline constexpr std::array<RowField, kRowFieldCount> kRowFields = row_layout_detail::kWalk.fields;
 
 }  // namespace floodwave

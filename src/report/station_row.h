@@ -5,9 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
 #include "report/row_layout.h"
-#include "textio/layout.h"
 
 namespace floodwave {
 

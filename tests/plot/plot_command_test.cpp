@@ -196,9 +196,9 @@ TEST(PlotCommand, AsterisksInTheHeaderLeaveOutWhatDependsOnThem) {
 
 TEST(PlotCommand, TheBuiltProgramExitsWithTheStatus) {
   TempDir dir;
-  EXPECT_EQ(Shell(dir, "'" FLOODWAVE_PLOT_EXE "' --help").status, 0);
-  EXPECT_EQ(Shell(dir, "'" FLOODWAVE_PLOT_EXE "' --nonsense x").status, 2);
-  EXPECT_EQ(Shell(dir, "'" FLOODWAVE_PLOT_EXE "' missing.res").status, 1);
+  EXPECT_EQ(RunTool(FLOODWAVE_PLOT_EXE, dir, {"--help"}).status, 0);
+  EXPECT_EQ(RunTool(FLOODWAVE_PLOT_EXE, dir, {"--nonsense", "x"}).status, 2);
+  EXPECT_EQ(RunTool(FLOODWAVE_PLOT_EXE, dir, {"missing.res"}).status, 1);
 }
 
 }  // namespace

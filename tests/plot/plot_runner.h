@@ -1,18 +1,24 @@
 // What the companion's tests share: the command run in the test's own
-// process, commands of the system (the built programs, python3, the SVG
-// tools) run through the shell, and results files made by the built
-// floodwave from answers.
+// process, programs run as child processes through the tests' one launcher
+// (the built programs, python3, the SVG tools), and results files made by
+// the built floodwave from answers.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "plot/plot_command.h"
-#include "support/program_run.h"
+#include "support/child_process.h"
+#include "support/temp_files.h"
 
 namespace floodwave::plot::testing {
 
@@ -31,20 +37,30 @@ inline CommandRun Plot(const std::vector<std::string>& args) {
   return r;
 }
 
-// Runs `command` with sh in `dir`; its standard output and error are kept.
-inline CommandRun Shell(const floodwave::testing::TempDir& dir, const std::string& command) {
-  CommandRun r;
-  const std::string full =
-      "cd '" + dir.path().string() + "' && (" + command + ") >.shell.out 2>.shell.err";
-  const int status = std::system(full.c_str());
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = floodwave::testing::ReadFile(dir / ".shell.out");
-  r.err = floodwave::testing::ReadFile(dir / ".shell.err");
-  return r;
+// Runs `program` (a path) with `args` in `dir`, no standard input; its standard
+// output and error are kept.
+inline CommandRun RunTool(const std::filesystem::path& program, const floodwave::testing::TempDir& dir,
+                      const std::vector<std::string>& args) {
+  floodwave::testing::ChildOptions options;
+  options.args = args;
+  options.input_kind = floodwave::testing::ChildInput::kDevNull;
+  const floodwave::testing::ProgramRun run = floodwave::testing::RunChild(program, dir.path(), options);
+  return {run.exit_status, run.out, run.err};
 }
 
-inline bool HaveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+// A program of the system found on PATH, as a shell would find it; none
+// when it is not installed.
+inline std::optional<std::filesystem::path> FindProgram(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (true) {
+    const std::size_t colon = dirs.find(':');
+    const std::filesystem::path candidate =
+        std::filesystem::path(dirs.substr(0, colon)) / std::filesystem::path(name);
+    if (!dirs.substr(0, colon).empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (colon == std::string_view::npos) return std::nullopt;
+    dirs.remove_prefix(colon + 1);
+  }
 }
 
 // The answers of the worked 5000 m channel with this time step, duration,

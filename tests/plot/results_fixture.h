@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_state.h"
-#include "hydraulics/run_messages.h"
+#include "core/run_data.h"
 #include "plot/end_message.h"
 #include "report/header_page.h"
-#include "report/station_row.h"
+#include "report/row_layout.h"
+#include "report/run_end_blocks.h"
 #include "support/worked_channel.h"
-#include "textio/layout.h"
+#include "textio/records/layout.h"
 
 namespace floodwave::plot::testing {
 
@@ -33,10 +33,10 @@ inline std::string RowText(const RowValues& v) {
 
 inline std::string EndText(Ending ending) {
   switch (ending) {
-    case Ending::kNormal: return textio::FormatLayout(run_messages::kNormalEnd);
-    case Ending::kDepth: return textio::FormatLayout(run_messages::kDepthStop);
-    case Ending::kCourant: return textio::FormatLayout(run_messages::kCourantStop);
-    case Ending::kTimeStepTooSmall: return textio::FormatLayout(run_messages::kTimeFrozenStop);
+    case Ending::kNormal: return textio::FormatLayout(run_end_blocks::kNormalEnd);
+    case Ending::kDepth: return textio::FormatLayout(run_end_blocks::kDepthStop);
+    case Ending::kCourant: return textio::FormatLayout(run_end_blocks::kCourantStop);
+    case Ending::kTimeStepTooSmall: return textio::FormatLayout(run_end_blocks::kTimeFrozenStop);
     case Ending::kCut: break;
   }
   return {};

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plot/results_fixture.h"
-#include "support/program_run.h"
+#include "support/temp_files.h"
 
 namespace floodwave::plot {
 namespace {

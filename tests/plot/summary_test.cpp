@@ -44,11 +44,12 @@ void ExpectSame(const Table& summary, const Table& reference, const std::string&
 }
 
 void CheckAgainstReference(const std::string& answers, const std::string& name, bool expect_continuity) {
-  if (!HaveTool("python3")) GTEST_SKIP() << "python3 is needed for the reference figures";
+  const auto python3 = FindProgram("python3");
+  if (!python3) GTEST_SKIP() << "python3 is needed for the reference figures";
   TempDir dir;
   MakeResults(dir, answers);
   const CommandRun reference =
-      Shell(dir, "python3 '" FLOODWAVE_TEST_DATA "/plot/data/summary_reference.py' " + name);
+      RunTool(*python3, dir, {FLOODWAVE_TEST_DATA "/plot/data/summary_reference.py", name});
   ASSERT_EQ(reference.status, 0) << reference.err;
   const CommandRun plot = Plot({"--summary-csv", dir / "summary.csv", dir / name});
   ASSERT_EQ(plot.status, 0) << plot.err;

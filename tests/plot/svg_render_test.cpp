@@ -2,6 +2,7 @@
 // the lines and labels it should.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "plot/plot_runner.h"
@@ -21,14 +22,18 @@ std::size_t Count(const std::string& text, const std::string& what) {
 }
 
 void ExpectRenders(const TempDir& dir, const std::string& svg) {
-  if (!HaveTool("xmllint") || !HaveTool("rsvg-convert")) {
+  const auto xmllint = FindProgram("xmllint");
+  const auto rsvg_convert = FindProgram("rsvg-convert");
+  if (!xmllint || !rsvg_convert) {
     GTEST_SKIP() << "xmllint (libxml2-utils) and rsvg-convert (librsvg2-bin) are needed";
   }
-  const CommandRun xml = Shell(dir, "xmllint --noout '" + svg + "'");
+  const CommandRun xml = RunTool(*xmllint, dir, {"--noout", svg});
   EXPECT_EQ(xml.status, 0) << xml.err;
-  const CommandRun png = Shell(dir, "rsvg-convert -o plot.png '" + svg + "' && test -s plot.png");
-  EXPECT_EQ(png.status, 0) << png.err;
-  EXPECT_EQ(png.err, "") << "the renderer has nothing to complain about";
+  const std::string png = dir / "plot.png";
+  const CommandRun render = RunTool(*rsvg_convert, dir, {"-o", png, svg});
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_EQ(render.err, "") << "the renderer has nothing to complain about";
+  EXPECT_TRUE(std::filesystem::exists(png) && std::filesystem::file_size(png) > 0) << "an image was drawn";
 }
 
 TEST(SvgRender, WorkedExampleHasItsLinesAndLabels) {
