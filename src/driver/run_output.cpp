@@ -9,11 +9,18 @@ namespace floodwave {
 void RunOutput::Start() { WriteHeaderPage(run_, kResultsChannel); }
 
 void RunOutput::OfferTime(float T, const FlowState& state) {
+  progress_.OfferTime(T);
   WriteStationRow(T, run_.DT, run_.NFREQ, state, run_.NSTAT, kResultsChannel);
 }
 
-void RunOutput::Stopped(RunStop why) { ShowRunStop(why); }
+void RunOutput::Stopped(RunStop why) {
+  progress_.End();
+  ShowRunStop(why);
+}
 
-void RunOutput::Finished() { ShowNormalEnd(); }
+void RunOutput::Finished() {
+  progress_.End();
+  ShowNormalEnd();
+}
 
 }  // namespace floodwave

@@ -13,6 +13,7 @@
 #include "textio/end_claim.h"
 #include "textio/message_catalogue.h"
 #include "textio/program_end.h"
+#include "textio/status_line.h"
 
 namespace floodwave::textio {
 
@@ -119,6 +120,8 @@ void WriteLocked(int unit, const Write& write) {
       channel->fd = STDOUT_FILENO;
       channel->state = State::kConnected;
     }
+    // The console's text starts where a status line on the terminal stood.
+    if (unit == kConsoleOutput) EraseStatusLine();
     if (channel->state != State::kConnected) {
       error = EBADF;
     } else if (error = write(*channel); error != 0) {

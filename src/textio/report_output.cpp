@@ -8,6 +8,7 @@
 #include "textio/channel_table.h"
 #include "textio/message_catalogue.h"
 #include "textio/report_text.h"
+#include "textio/status_line.h"
 
 namespace floodwave::textio {
 
@@ -19,6 +20,8 @@ void WriteReport(int number, int unit, std::string_view name, int system_error) 
   AppendReportLine(report, number, unit, name);
   AppendActiveCallListing(report);
 
+  // The report starts on a line of its own, never after a status line.
+  RetireStatusLine();
   std::string_view rest = report.View();
   while (!rest.empty()) {
     const ssize_t written = write(STDERR_FILENO, rest.data(), rest.size());
