@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "hydraulics/power.h"
+#include "power/power.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/initial_state.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "textio/status_line.h"
+#include "textio/channels/status_line.h"
 
 namespace floodwave {
 

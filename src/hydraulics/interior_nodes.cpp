@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-#include "hydraulics/power.h"
+#include "power/power.h"
 #include "hydraulics/section.h"
 
 namespace floodwave {

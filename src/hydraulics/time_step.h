@@ -4,7 +4,8 @@
 // made current.
 #pragma once
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/interior_nodes.h"
 #include "hydraulics/scheme.h"
 

@@ -7,28 +7,20 @@
 //     without a terminal;
 //   - a short run shows nothing at all;
 //   - an interrupt in the middle of a run reports on a clean line.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <filesystem>
-#include <functional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "support/program_run.h"
+#include "support/child_process.h"
+#include "support/temp_files.h"
 
 namespace floodwave::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // The worked channel with 100 space steps and DT = 0.125 s: 1.5 million
@@ -42,64 +34,13 @@ const std::string kShortRun =
 
 constexpr std::string_view kErase = "\r\x1b[K";
 
-struct TerminalRun {
-  int exit_status = -1;
-  std::string terminal;  // every byte the program wrote to standard error
-  std::string out;
-};
-
-// Runs the program in `dir`, standard error on a pseudo-terminal of 100
-// columns that passes bytes unchanged (no output processing). `watch` sees
-// the terminal's bytes so far after each read and may act on the process.
-TerminalRun RunOnTerminal(const fs::path& dir, const std::string& input,
-                          const std::function<void(pid_t, const std::string&)>& watch = {}) {
-  TempDir io;
-  const fs::path in_file = io.path() / "stdin";
-  const fs::path out_file = io.path() / "stdout";
-  WriteFile(in_file, input);
-
-  termios mode{};
-  cfmakeraw(&mode);
-  winsize size{};
-  size.ws_col = 100;
-  size.ws_row = 30;
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, &mode, &size);
-  if (pid < 0) throw std::runtime_error("forkpty failed");
-  if (pid == 0) {
-    const int in = open(in_file.c_str(), O_RDONLY);
-    const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || chdir(dir.c_str()) != 0) {
-      _exit(127);
-    }
-    execl(FLOODWAVE_EXE, FLOODWAVE_EXE, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-
-  TerminalRun run;
-  const auto deadline = std::chrono::steady_clock::now() + 600s;
-  for (;;) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 100) < 0 && errno != EINTR) break;
-    char buffer[4096];
-    const ssize_t got = (ready.revents & (POLLIN | POLLHUP)) ? read(master, buffer, sizeof buffer) : 0;
-    if (got > 0) {
-      run.terminal.append(buffer, static_cast<std::size_t>(got));
-      if (watch) watch(pid, run.terminal);
-    } else if (got < 0 && errno != EINTR && errno != EAGAIN) {
-      break;  // EIO: the program has closed the terminal, it has ended
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      break;
-    }
-  }
-  close(master);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
-  run.out = ReadFile(out_file);
-  return run;
+// The program with its answers from a file and its standard error on a
+// pseudo-terminal of 100 columns.
+ChildOptions OnTerminal(const std::string& input) {
+  ChildOptions options;
+  options.input = input;
+  options.error_terminal_columns = 100;
+  return options;
 }
 
 // Checks that `terminal` is nothing but status lines, each "\r<text>\x1b[K"
@@ -121,16 +62,16 @@ int CountStatusLines(std::string_view terminal) {
 
 TEST(ProgressLine, ALongRunShowsTheLineAndEndsWithItErased) {
   TempDir dir;
-  const TerminalRun run = RunOnTerminal(dir.path(), kLongRun);
+  const ProgramRun run = RunChild(FLOODWAVE_EXE, dir.path(), OnTerminal(kLongRun), 600s);
   ASSERT_EQ(run.exit_status, 0);
 
   // Shown and rewritten, and the last thing on the terminal is the erase.
-  EXPECT_GE(CountStatusLines(run.terminal), 2) << run.terminal;
-  ASSERT_GE(run.terminal.size(), kErase.size());
-  EXPECT_EQ(run.terminal.substr(run.terminal.size() - kErase.size()), kErase);
-  EXPECT_NE(run.terminal.find(" s of 187500.00 s  "), std::string::npos) << run.terminal;
-  EXPECT_NE(run.terminal.find("% "), std::string::npos);
-  EXPECT_NE(run.terminal.find(" rows  "), std::string::npos);
+  EXPECT_GE(CountStatusLines(run.err), 2) << run.err;
+  ASSERT_GE(run.err.size(), kErase.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - kErase.size()), kErase);
+  EXPECT_NE(run.err.find(" s of 187500.00 s  "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("% "), std::string::npos);
+  EXPECT_NE(run.err.find(" rows  "), std::string::npos);
 
   // Standard output and both files are those of the same run without a
   // terminal, to the byte.
@@ -147,34 +88,30 @@ TEST(ProgressLine, ALongRunShowsTheLineAndEndsWithItErased) {
 
 TEST(ProgressLine, AShortRunShowsNothing) {
   TempDir dir;
-  const TerminalRun run = RunOnTerminal(dir.path(), kShortRun);
+  const ProgramRun run = RunChild(FLOODWAVE_EXE, dir.path(), OnTerminal(kShortRun));
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.terminal, "");
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(ProgressLine, AnInterruptMidRunReportsOnACleanLine) {
   TempDir dir;
-  bool sent = false;
-  const TerminalRun run = RunOnTerminal(dir.path(), kLongRun, [&](pid_t pid, const std::string& so_far) {
-    if (!sent && so_far.find("\x1b[K") != std::string::npos) {
-      kill(pid, SIGINT);
-      sent = true;
-    }
-  });
-  ASSERT_TRUE(sent) << "no progress line before the end: " << run.terminal;
+  ChildProcess child(FLOODWAVE_EXE, dir.path(), OnTerminal(kLongRun));
+  ASSERT_TRUE(child.WaitForTerminal("\x1b[K", 600s)) << "no progress line before the end";
+  child.Signal(SIGINT);
+  const ProgramRun run = child.Finish(600s);
   EXPECT_EQ(run.exit_status, 0);
 
   const std::string report = "floodwave: error (200): program aborting due to control-C event\r\n";
-  const auto at = run.terminal.find(report);
-  ASSERT_NE(at, std::string::npos) << run.terminal;
+  const auto at = run.err.find(report);
+  ASSERT_NE(at, std::string::npos) << run.err;
   // Before the report: status lines, the last one erased; after its first
   // byte: the report and its listing, no status line.
-  const std::string_view before = std::string_view(run.terminal).substr(0, at);
+  const std::string_view before = std::string_view(run.err).substr(0, at);
   EXPECT_GE(CountStatusLines(before), 1);
   ASSERT_GE(before.size(), kErase.size());
   EXPECT_EQ(before.substr(before.size() - kErase.size()), kErase);
-  EXPECT_EQ(run.terminal.find("\x1b[K", at), std::string::npos) << run.terminal.substr(at);
-  EXPECT_EQ(run.terminal.find("T = ", at), std::string::npos) << run.terminal.substr(at);
+  EXPECT_EQ(run.err.find("\x1b[K", at), std::string::npos) << run.err.substr(at);
+  EXPECT_EQ(run.err.find("T = ", at), std::string::npos) << run.err.substr(at);
 }
 
 }  // namespace
