@@ -36,10 +36,12 @@ void RunOutput::Start() {
 }
 
 void RunOutput::OfferTime(float T, const FlowState& state) {
+  progress_.OfferTime(T);
   WriteStationRow(T, run_.DT, run_.NFREQ, state, run_.NSTAT, kResultsChannel);
 }
 
 void RunOutput::Stopped(RunStop why) {
+  progress_.End();
   textio::ActiveCall call("ShowRunStop");
   switch (why) {
     case RunStop::kDepth:
@@ -61,6 +63,7 @@ void RunOutput::Stopped(RunStop why) {
 }
 
 void RunOutput::Finished() {
+  progress_.End();
   textio::ActiveCall call("ShowNormalEnd");
   ToConsoleAndResults(run_end_blocks::kNormalEnd);
 }

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +22,37 @@ namespace {
 void CloseFd(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
+}
+
+// Reads what `fd` holds within `wait_ms` onto `text`; false when nothing
+// came. `fd` is closed once it has ended (a pipe's end of file, or EIO
+// from a terminal whose other side has closed).
+bool ReadInto(int& fd, std::string& text, int wait_ms) {
+  if (fd < 0) return false;
+  pollfd ready{fd, POLLIN, 0};
+  if (poll(&ready, 1, wait_ms) <= 0) return false;
+  char buffer[65536];
+  const ssize_t got = read(fd, buffer, sizeof buffer);
+  if (got > 0) {
+    text.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+  if (got == 0 || errno != EINTR) CloseFd(fd);
+  return false;
+}
+
+// Reads from `fd` onto `text` until `text` holds `wanted`; false when
+// `limit` passes or `fd` ends first.
+bool ReadUntil(int& fd, std::string& text, std::string_view wanted,
+               std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (text.find(wanted) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (fd < 0 || left.count() <= 0) return false;
+    ReadInto(fd, text, static_cast<int>(left.count() < 50 ? left.count() : 50));
+  }
+  return true;
 }
 
 }  // namespace
@@ -64,6 +97,19 @@ void ChildProcess::Start(const std::function<void()>& exec, const fs::path& dir,
   }
   if (out_piped && pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   if (options.output == ChildOutput::kClosedPipe) CloseFd(out_pipe[0]);
+  int terminal[2] = {-1, -1};  // master, slave
+  if (options.error_terminal_columns) {
+    termios mode{};
+    cfmakeraw(&mode);
+    winsize size{};
+    size.ws_col = *options.error_terminal_columns;
+    size.ws_row = 30;
+    if (openpty(&terminal[0], &terminal[1], nullptr, &mode, &size) != 0) {
+      throw std::runtime_error("openpty");
+    }
+    fcntl(terminal[0], F_SETFD, FD_CLOEXEC);
+    fcntl(terminal[1], F_SETFD, FD_CLOEXEC);
+  }
 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -74,7 +120,9 @@ void ChildProcess::Start(const std::function<void()>& exec, const fs::path& dir,
                     : options.output == ChildOutput::kDevFull
                         ? open("/dev/full", O_WRONLY)
                         : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = terminal[1] >= 0
+                        ? terminal[1]
+                        : open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
         chdir(dir.c_str()) != 0) {
       _exit(126);
@@ -100,6 +148,11 @@ void ChildProcess::Start(const std::function<void()>& exec, const fs::path& dir,
   if (out_pipe[1] >= 0) close(out_pipe[1]);
   output_fd_ = out_pipe[0];
   piped_ = out_piped;
+  // The child now holds the only slave side: the master reads EIO once the
+  // child has ended.
+  if (terminal[1] >= 0) close(terminal[1]);
+  terminal_fd_ = terminal[0];
+  on_terminal_ = terminal[0] >= 0;
 }
 
 ChildProcess::~ChildProcess() {
@@ -109,6 +162,7 @@ ChildProcess::~ChildProcess() {
   }
   CloseFd(output_fd_);
   CloseFd(input_fd_);
+  CloseFd(terminal_fd_);
 }
 
 void ChildProcess::Signal(int signal_number) {
@@ -116,31 +170,16 @@ void ChildProcess::Signal(int signal_number) {
   kill(pid_, signal_number);
 }
 
-// Reads what the output pipe holds within `wait_ms`; false when nothing
-// came (the pipe is closed once it has ended).
-bool ChildProcess::ReadAvailable(int wait_ms) {
-  if (output_fd_ < 0) return false;
-  pollfd ready{output_fd_, POLLIN, 0};
-  if (poll(&ready, 1, wait_ms) <= 0) return false;
-  char buffer[65536];
-  const ssize_t got = read(output_fd_, buffer, sizeof buffer);
-  if (got > 0) {
-    out_.append(buffer, static_cast<std::size_t>(got));
-    return true;
-  }
-  if (got == 0 || errno != EINTR) CloseFd(output_fd_);
-  return false;
-}
+bool ChildProcess::ReadAvailable(int wait_ms) { return ReadInto(output_fd_, out_, wait_ms); }
+
+bool ChildProcess::ReadTerminal(int wait_ms) { return ReadInto(terminal_fd_, terminal_, wait_ms); }
 
 bool ChildProcess::WaitForOutput(std::string_view text, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (out_.find(text) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (output_fd_ < 0 || left.count() <= 0) return false;
-    ReadAvailable(static_cast<int>(left.count() < 50 ? left.count() : 50));
-  }
-  return true;
+  return ReadUntil(output_fd_, out_, text, limit);
+}
+
+bool ChildProcess::WaitForTerminal(std::string_view text, std::chrono::milliseconds limit) {
+  return ReadUntil(terminal_fd_, terminal_, text, limit);
 }
 
 void ChildProcess::CloseOutput() { CloseFd(output_fd_); }
@@ -166,7 +205,9 @@ ProgramRun ChildProcess::Finish(std::chrono::milliseconds limit, WhileWaiting ou
       run.timed_out = true;
       break;
     }
-    // Keep the pipe drained, or the child could wait on it forever.
+    // Keep the pipe and the terminal drained, or the child could wait on
+    // them forever.
+    if (ReadTerminal(0)) continue;
     if (output == WhileWaiting::kReadOutput && ReadAvailable(2)) continue;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -174,10 +215,12 @@ ProgramRun ChildProcess::Finish(std::chrono::milliseconds limit, WhileWaiting ou
   CloseFd(input_fd_);
   while (ReadAvailable(1000)) {
   }
+  while (ReadTerminal(1000)) {
+  }
   if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   run.out = piped_ ? out_ : ReadFile(io_.path() / "stdout");
-  run.err = ReadFile(io_.path() / "stderr");
+  run.err = on_terminal_ ? terminal_ : ReadFile(io_.path() / "stderr");
   return run;
 }
 

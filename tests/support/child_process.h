@@ -54,6 +54,10 @@ struct ChildOptions {
   std::optional<unsigned long> memory_limit;
   // A signal left ignored, as nohup or a shell's background job leaves it.
   int ignored_signal = 0;
+  // Standard error on a pseudo-terminal this many columns wide, passing
+  // bytes unchanged (no output processing), which the test reads while the
+  // child runs: ProgramRun::err is then every byte the terminal received.
+  std::optional<unsigned short> error_terminal_columns;
 };
 
 inline constexpr std::chrono::milliseconds kDefaultLimit = std::chrono::seconds(60);
@@ -83,6 +87,11 @@ class ChildProcess {
   // the result.
   bool WaitForOutput(std::string_view text, std::chrono::milliseconds limit = kDefaultLimit);
 
+  // With standard error on a terminal: reads until what the terminal has
+  // received so far holds `text`; false when `limit` passes or the child
+  // has ended first.
+  bool WaitForTerminal(std::string_view text, std::chrono::milliseconds limit = kDefaultLimit);
+
   // Closes the test's end of the output pipe: the child's next write to its
   // standard output fails.
   void CloseOutput();
@@ -103,10 +112,14 @@ class ChildProcess {
   void Start(const std::function<void()>& exec, const std::filesystem::path& dir,
              const ChildOptions& options);
   bool ReadAvailable(int wait_ms);
+  bool ReadTerminal(int wait_ms);
 
   TempDir io_;
   pid_t pid_ = -1;
   int output_fd_ = -1;
+  int terminal_fd_ = -1;  // the master side of standard error's terminal
+  bool on_terminal_ = false;
+  std::string terminal_;
   int input_fd_ = -1;
   bool piped_ = false;
   bool signalled_ = false;

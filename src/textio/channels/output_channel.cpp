@@ -8,6 +8,7 @@
 #include <string>
 
 #include "textio/channels/channel_table.h"
+#include "textio/channels/status_line.h"
 #include "textio/ending/end_ownership.h"
 #include "textio/ending/message_catalogue.h"
 #include "textio/ending/program_end.h"
@@ -51,6 +52,8 @@ void WriteLocked(int unit, const Write& write) {
       channel->fd = STDOUT_FILENO;
       channel->state = ChannelState::kConnected;
     }
+    // The console's text starts where a status line on the terminal stood.
+    if (unit == kConsoleOutput) EraseStatusLine();
     if (channel->state != ChannelState::kConnected) {
       error = EBADF;
     } else {

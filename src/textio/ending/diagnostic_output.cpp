@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "textio/channels/channel_table.h"
+#include "textio/channels/status_line.h"
 #include "textio/ending/active_calls.h"
 #include "textio/ending/bounded_text.h"
 #include "textio/ending/message_catalogue.h"
@@ -19,6 +20,8 @@ void WriteDiagnostic(int number, int unit, std::string_view name, int system_err
   AppendReportLine(report, number, unit, name);
   AppendActiveCallListing(report);
 
+  // The report starts on a line of its own, never after a status line.
+  RetireStatusLine();
   std::string_view rest = report.View();
   while (!rest.empty()) {
     const ssize_t written = write(STDERR_FILENO, rest.data(), rest.size());
