@@ -6,6 +6,7 @@
 
 #include "hydraulics/boundary_nodes.h"
 #include "hydraulics/inflow_hydrograph.h"
+#include "hydraulics/interior_passes.h"
 
 namespace floodwave {
 
@@ -23,10 +24,15 @@ void CopyNewLevel(int NN, FlowState& state) {
 
 RunCheck TakeTimeStep(const RunData& run, const Scheme& s, float T,
                       FlowState& state) {
+  return TakeTimeStep(run, s, T, state, ActiveKernel());
+}
+
+RunCheck TakeTimeStep(const RunData& run, const Scheme& s, float T,
+                      FlowState& state, Kernel kernel) {
   const double Qin =
       InflowHydrograph(run.TPEAK, run.QMAX, run.TDECAY, T, run.Qo);
   UpdateUpstreamNode(s, Qin, state);
-  const RunCheck check = UpdateInteriorNodes(s, state);
+  const RunCheck check = UpdateInteriorNodesByPasses(s, state, kernel);
   if (check != RunCheck::kPassed) return check;
   UpdateDownstreamNode(s, state);
   CopyNewLevel(s.NN, state);

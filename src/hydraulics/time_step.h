@@ -6,6 +6,7 @@
 
 #include "driver/run_state.h"
 #include "hydraulics/interior_nodes.h"
+#include "hydraulics/kernel_choice.h"
 #include "hydraulics/scheme.h"
 
 namespace floodwave {
@@ -14,5 +15,10 @@ namespace floodwave {
 // downstream node is not updated and the current level keeps the old time.
 RunCheck TakeTimeStep(const RunData& run, const Scheme& s, float T,
                       FlowState& state);
+
+// The same with the interior update on the given kernel rather than the
+// process's own, for the tests and benchmarks of each kernel.
+RunCheck TakeTimeStep(const RunData& run, const Scheme& s, float T,
+                      FlowState& state, Kernel kernel);
 
 }  // namespace floodwave
