@@ -14,10 +14,10 @@
 // <x> is the rounding to single precision; everything else is double, in
 // the written order. A pass is a loop over the nodes without exits; the
 // lane type L holds one node (the plain kernel) or several (AVX2) and
-// provides the loads and stores, the arithmetic operators and Sqrt, Abs
-// and Rounded. Each lane goes through the same IEEE operations, so every
-// kernel computes the same values. R^(4/3) is taken between the radius and
-// the friction pass, by PowFEach over the whole array.
+// provides the loads and stores, the arithmetic operators, Sqrt, Abs,
+// Rounded and PowFourThirds (PowF lane by lane, see power_vector.h). Each
+// lane goes through the same IEEE operations, so every kernel computes the
+// same values.
 //
 // Only templates live here: each kernel file instantiates them with its
 // own lane type, which has internal linkage, so no two kernels ever share
@@ -89,12 +89,12 @@ void HydraulicRadiusPass(const Scheme& s, int end, InteriorScratch& w) {
   }
 }
 
-// F = p / (((n*n)*g)*DT), with p = R^(4/3) already in place.
+// F = p / (((n*n)*g)*DT) with p = R^(4/3), the single-precision power.
 template <class L>
 void FrictionPass(const Scheme& s, int end, InteriorScratch& w) {
   const L nngDT = L::Broadcast(s.nngDT);
   for (int i = 2; i < end; i += L::kLanes) {
-    const L p = L::Widen(&w.p[i]);
+    const L p = L::PowFourThirds(&w.R[i]);
     const L F = p / nngDT;
     F.Store(&w.F[i]);
   }
@@ -144,14 +144,10 @@ void DischargePass(const Scheme& s, int end, InteriorScratch& w) {
 }
 
 template <class L>
-void PassesBeforePower(const Scheme& s, int end, InteriorScratch& w) {
+void Passes(const Scheme& s, int end, InteriorScratch& w) {
   ContinuityPass<L>(s, end, w);
   MomentumPass<L>(s, end, w);
   HydraulicRadiusPass<L>(s, end, w);
-}
-
-template <class L>
-void PassesAfterPower(const Scheme& s, int end, InteriorScratch& w) {
   FrictionPass<L>(s, end, w);
   VelocityPass<L>(end, w);
   CourantPass<L>(s, end, w);

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "hydraulics/power_vector.h"
+#include "hydraulics/power.h"
 #include "hydraulics/section.h"
 // the pass templates, instantiated below for one node per lane
 #include "hydraulics/interior_pass_formulas.h"
@@ -24,6 +24,9 @@ struct ScalarLane {
   static ScalarLane Broadcast(double x) { return {x}; }
   static ScalarLane Load(const double* at) { return {*at}; }
   static ScalarLane Widen(const float* at) { return {*at}; }
+  static ScalarLane PowFourThirds(const float* R) {
+    return {PowF(*R, kFourThirds)};
+  }
   void Store(double* at) const { *at = v; }
   void StoreRounded(float* at) const { *at = static_cast<float>(v); }
 };
@@ -38,12 +41,8 @@ ScalarLane Rounded(ScalarLane a) { return {static_cast<float>(a.v)}; }
 
 }  // namespace
 
-void RunPassesBeforePower(const Scheme& s, int end, InteriorScratch& w) {
-  PassesBeforePower<ScalarLane>(s, end, w);
-}
-
-void RunPassesAfterPower(const Scheme& s, int end, InteriorScratch& w) {
-  PassesAfterPower<ScalarLane>(s, end, w);
+void RunPasses(const Scheme& s, int end, InteriorScratch& w) {
+  Passes<ScalarLane>(s, end, w);
 }
 
 }  // namespace interior_detail
@@ -59,10 +58,15 @@ int LanesOf(Kernel kernel) {
 
 // Level 1 of nodes 1 to NN, and a calm channel (depth 1, at rest) on the
 // nodes past NN that the last block of lanes reads.
-void TakeCurrentLevel(const FlowState& state, int NN, InteriorScratch& w) {
-  for (int i = 1; i <= NN; ++i) {
-    w.H[i] = state.h(kOld, i);
-    w.U[i] = state.u(kOld, i);
+void TakeCurrentLevel(const FlowState& state, int NN, Kernel kernel,
+                      InteriorScratch& w) {
+  if (kernel == Kernel::kAvx2) {
+    interior_detail::TakeCurrentLevelAvx2(state, NN, w);
+  } else {
+    for (int i = 1; i <= NN; ++i) {
+      w.H[i] = state.h(kOld, i);
+      w.U[i] = state.u(kOld, i);
+    }
   }
   for (int i = NN + 1; i < InteriorScratch::kSize; ++i) {
     w.H[i] = 1;
@@ -77,22 +81,30 @@ struct Stop {
   RunCheck check;
 };
 
-Stop FirstFailure(const Scheme& s, InteriorScratch& w) {
+Stop FirstFailure(const Scheme& s, Kernel kernel, const InteriorScratch& w) {
+  const Stop none = {s.NN, RunCheck::kPassed};
+  if (kernel == Kernel::kAvx2 && !interior_detail::AnyCheckFailsAvx2(s, w)) {
+    return none;
+  }
   for (int i = 2; i < s.NN; ++i) {
     if (w.Hn[i] <= 0) return {i, RunCheck::kDepth};
     if (s.fourDT > w.limit[i]) return {i, RunCheck::kCourant};
   }
-  return {s.NN, RunCheck::kPassed};
+  return none;
 }
 
 // What the node-by-node update stores: every node before the stop whole,
 // the stopping node's depth, and for the Courant check its velocity too.
-void StoreNewLevel(const Stop& stop, const InteriorScratch& w,
+void StoreNewLevel(const Stop& stop, Kernel kernel, const InteriorScratch& w,
                    FlowState& state) {
-  for (int i = 2; i < stop.node; ++i) {
-    state.h(kNewLevel, i) = w.Hr[i];
-    state.u(kNewLevel, i) = w.Ur[i];
-    state.q(kNewLevel, i) = w.Qr[i];
+  if (kernel == Kernel::kAvx2) {
+    interior_detail::StoreNewLevelAvx2(stop.node, w, state);
+  } else {
+    for (int i = 2; i < stop.node; ++i) {
+      state.h(kNewLevel, i) = w.Hr[i];
+      state.u(kNewLevel, i) = w.Ur[i];
+      state.q(kNewLevel, i) = w.Qr[i];
+    }
   }
   if (stop.check == RunCheck::kPassed) return;
   state.h(kNewLevel, stop.node) = w.Hr[stop.node];
@@ -112,20 +124,14 @@ RunCheck UpdateInteriorNodesByPasses(const Scheme& s, FlowState& state,
   const int end = 2 + blocks * lanes;
 
   InteriorScratch w;
-  TakeCurrentLevel(state, s.NN, w);
+  TakeCurrentLevel(state, s.NN, kernel, w);
   if (kernel == Kernel::kAvx2) {
-    interior_detail::RunPassesBeforePowerAvx2(s, end, w);
+    interior_detail::RunPassesAvx2(s, end, w);
   } else {
-    interior_detail::RunPassesBeforePower(s, end, w);
+    interior_detail::RunPasses(s, end, w);
   }
-  PowFEach(&w.R[2], &w.p[2], end - 2, kFourThirds, kernel);
-  if (kernel == Kernel::kAvx2) {
-    interior_detail::RunPassesAfterPowerAvx2(s, end, w);
-  } else {
-    interior_detail::RunPassesAfterPower(s, end, w);
-  }
-  const Stop stop = FirstFailure(s, w);
-  StoreNewLevel(stop, w, state);
+  const Stop stop = FirstFailure(s, kernel, w);
+  StoreNewLevel(stop, kernel, w, state);
   return stop.check;
 }
 

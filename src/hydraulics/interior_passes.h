@@ -32,7 +32,6 @@ struct InteriorScratch {
   alignas(32) std::array<float, kSize> Hr;      // <Hn>
   alignas(32) std::array<float, kSize> K;       // explicit momentum part
   alignas(32) std::array<float, kSize> R;       // hydraulic radius
-  alignas(32) std::array<float, kSize> p;       // R^(4/3)
   alignas(32) std::array<double, kSize> F;      // friction factor
   alignas(32) std::array<double, kSize> Un;     // new velocity, unrounded
   alignas(32) std::array<float, kSize> Ur;      // <Un>
@@ -48,12 +47,16 @@ RunCheck UpdateInteriorNodesByPasses(const Scheme& s, FlowState& state,
 
 namespace interior_detail {
 // The formula passes over nodes 2 to `end` - 1 (end - 2 a multiple of the
-// kernel's lanes): everything but the power, which PowFEach takes between
-// the hydraulic radius and the friction factor.
-void RunPassesBeforePower(const Scheme& s, int end, InteriorScratch& w);
-void RunPassesAfterPower(const Scheme& s, int end, InteriorScratch& w);
-void RunPassesBeforePowerAvx2(const Scheme& s, int end, InteriorScratch& w);
-void RunPassesAfterPowerAvx2(const Scheme& s, int end, InteriorScratch& w);
+// kernel's lanes), on each kernel.
+void RunPasses(const Scheme& s, int end, InteriorScratch& w);
+void RunPassesAvx2(const Scheme& s, int end, InteriorScratch& w);
+// Moving values between the flow state and the scratch arrays, and a first
+// look at the checks, with AVX2: level 1 of nodes 1 to NN into H and U;
+// whether any interior node fails a check; Hr, Ur and Qr of nodes 2 to
+// end - 1 into level 2.
+void TakeCurrentLevelAvx2(const FlowState& state, int NN, InteriorScratch& w);
+bool AnyCheckFailsAvx2(const Scheme& s, const InteriorScratch& w);
+void StoreNewLevelAvx2(int end, const InteriorScratch& w, FlowState& state);
 }  // namespace interior_detail
 
 }  // namespace floodwave

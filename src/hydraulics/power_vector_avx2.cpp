@@ -1,25 +1,14 @@
-// x^y for the exponents 2/3 and 4/3, four operands at a time with AVX2.
-//
-// Each lane goes through exactly the operations of the scalar fast path
-// (FastApproxFixed and RoundFast of power_fast.h), in the same order and in
-// double precision, and IEEE arithmetic rounds each of them the same way in
-// a lane as in a scalar register; the three table look-ups become gathers.
-// So every lane gets the same approximation v, within the same proven
-// relative error 2^-50.5 of x^y, and the same rounding test with 2^-47: a
-// lane the test accepts holds the float PowF gives, and a lane it declines
-// goes to PowF itself, as does every operand that is not a positive normal
-// float (zero, subnormal, infinite, not a number, negative). The walk over
-// every positive float in the tests checks the lanes against PowF.
-#include <immintrin.h>
-
+// The array power with AVX2: four operands per step of the loop (see
+// power_vector_avx2.h for why each lane gives PowF's float), the last few
+// one by one.
 #include <bit>
 #include <cstdint>
 
 #include "hydraulics/avx2_region.h"
 #include "hydraulics/power.h"
-#include "hydraulics/power_fast.h"
 #include "hydraulics/power_tables.h"
 #include "hydraulics/power_vector.h"
+#include "hydraulics/power_vector_avx2.h"
 
 #if FLOODWAVE_AVX2_KERNEL
 
@@ -27,85 +16,11 @@ FLOODWAVE_AVX2_BEGIN
 namespace floodwave::power_detail {
 namespace {
 
-__m128i Splat(std::uint32_t bits) {
-  return _mm_set1_epi32(static_cast<int>(bits));
-}
-
-// table[index] for four indices. The masked form with every lane enabled:
-// the plain one starts from an undefined register, which some compilers
-// warn about.
-__m256d Gather(const double* table, __m128i index) {
-  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-  return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, index, all, 8);
-}
-
-// FastApproxFixed on four operand bits ix (positive normal floats).
-__m256d FastApproxFixed4(__m128i ix, const FixedExponentTables& tables) {
-  // the logarithm reduction: x = 2^k z, subinterval i, r = z invc - 1
-  const __m128i tmp = _mm_sub_epi32(ix, Splat(kLogOffset));
-  const __m128i i = _mm_and_si128(_mm_srli_epi32(tmp, 23 - kLogTableBits),
-                                  Splat((1u << kLogTableBits) - 1));
-  const __m128i k = _mm_srai_epi32(tmp, 23);
-  const __m128i iz = _mm_sub_epi32(ix, _mm_and_si128(tmp, Splat(0xff800000u)));
-  const __m256d z = _mm256_cvtps_pd(_mm_castsi128_ps(iz));
-  // LogEntry is three doubles: invc of entry i is double 3 i of the table
-  const __m128i i3 = _mm_add_epi32(_mm_add_epi32(i, i), i);
-  const __m256d invc = Gather(&kLogTable[0].invc, i3);
-  const __m256d r = _mm256_sub_pd(_mm256_mul_pd(z, invc), _mm256_set1_pd(1.0));
-
-  // (1 + r)^y by the binomial series, grouped as the scalar form groups it
-  const auto& b = tables.binomial;
-  const __m256d r2 = _mm256_mul_pd(r, r);
-  const __m256d b12 =
-      _mm256_add_pd(_mm256_set1_pd(b[0]), _mm256_mul_pd(_mm256_set1_pd(b[1]), r));
-  const __m256d b34 =
-      _mm256_add_pd(_mm256_set1_pd(b[2]), _mm256_mul_pd(_mm256_set1_pd(b[3]), r));
-  const __m256d b35 = _mm256_add_pd(b34, _mm256_mul_pd(_mm256_set1_pd(b[4]), r2));
-  const __m256d P = _mm256_add_pd(
-      _mm256_set1_pd(1.0),
-      _mm256_mul_pd(r, _mm256_add_pd(b12, _mm256_mul_pd(r2, b35))));
-
-  // 2^(k y) (1/invc)^y (1 + r)^y
-  const __m128i k150 = _mm_add_epi32(k, _mm_set1_epi32(150));
-  const __m256d two_ky = Gather(tables.two_ky.data(), k150);
-  const __m256d c_y = Gather(tables.c_y.data(), i);
-  return _mm256_mul_pd(_mm256_mul_pd(two_ky, c_y), P);
-}
-
-// RoundFast on four lanes: the floats below and the mask of the lanes where
-// v - d and v + d round alike.
-int RoundFast4(__m256d v, double rel_err, __m128& result) {
-  const __m256d d = _mm256_mul_pd(v, _mm256_set1_pd(rel_err));
-  const __m128 below = _mm256_cvtpd_ps(_mm256_sub_pd(v, d));
-  const __m128 above = _mm256_cvtpd_ps(_mm256_add_pd(v, d));
-  result = below;
-  return _mm_movemask_ps(_mm_cmpeq_ps(below, above));
-}
-
-// The lanes whose operand is a positive normal float, as PowF tests it:
-// ix - 0x00800000 below 0x7f000000 as unsigned numbers.
-int NormalLanes(__m128i ix) {
-  const __m128i d = _mm_sub_epi32(ix, Splat(0x00800000u));
-  const __m128i below = _mm_cmpgt_epi32(Splat(0x7f000000u), d);
-  const __m128i nonnegative = _mm_cmpgt_epi32(d, _mm_set1_epi32(-1));
-  return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(below, nonnegative)));
-}
-
 void PowFEachFixed(const float* x, float* p, int count, float y,
                    const FixedExponentTables& tables) {
   int j = 0;
   for (; j + 4 <= count; j += 4) {
-    const __m128i ix = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + j));
-    __m128 result;
-    const int settled =
-        RoundFast4(FastApproxFixed4(ix, tables), kFixedRelErr, result) &
-        NormalLanes(ix);
-    _mm_storeu_ps(p + j, result);
-    if (settled != 0xf) [[unlikely]] {
-      for (int lane = 0; lane < 4; ++lane) {
-        if ((settled & (1 << lane)) == 0) p[j + lane] = PowF(x[j + lane], y);
-      }
-    }
+    _mm_storeu_ps(p + j, PowFFixed4(x + j, y, tables));
   }
   for (; j < count; ++j) p[j] = PowF(x[j], y);
 }
