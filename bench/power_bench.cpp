@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "hydraulics/kernel_choice.h"
-#include "hydraulics/power.h"
-#include "hydraulics/power_vector.h"
+#include "power/kernel_choice.h"
+#include "power/power.h"
+#include "power/power_vector.h"
 
 namespace {
 

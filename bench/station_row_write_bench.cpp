@@ -13,9 +13,12 @@
 
 #include <random>
 
+#include "core/channel_numbers.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "driver/run_output.h"
-#include "driver/run_state.h"
-#include "textio/channel_table.h"
+#include "textio/channels/channel_names.h"
+#include "textio/channels/file_channels.h"
 
 namespace floodwave {
 namespace {

@@ -8,12 +8,13 @@
 
 #include <cstdint>
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/initial_state.h"
-#include "hydraulics/kernel_choice.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
 #include "hydraulics/time_step.h"
+#include "power/kernel_choice.h"
 #include "support/worked_channel.h"
 
 namespace floodwave {

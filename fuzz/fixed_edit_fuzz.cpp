@@ -19,7 +19,7 @@
 #include <string>
 
 #include "support/reference_field.h"
-#include "textio/fixed_edit.h"
+#include "textio/records/fixed_edit.h"
 
 namespace {
 

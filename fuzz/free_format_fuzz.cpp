@@ -23,13 +23,13 @@
 #include <system_error>
 #include <vector>
 
-#include "textio/free_format_parser.h"
-#include "textio/free_input.h"
+#include "textio/answers/free_format_parser.h"
+#include "textio/answers/free_item.h"
 
 namespace {
 
 using floodwave::textio::FreeItem;
-using floodwave::textio::kEndOfInput;
+using floodwave::textio::kEndOfFile;
 using floodwave::textio::kMalformedValue;
 using floodwave::textio::kUnconvertibleValue;
 using floodwave::textio::LineSource;
@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status = ParseFree(source, items);
 
   if (status != 0 && status != kMalformedValue && status != kUnconvertibleValue &&
-      status != kEndOfInput) {
+      status != kEndOfFile) {
     Fail("unexpected status");
   }
   std::uint8_t after[16];
@@ -205,11 +205,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool unchanged = std::memcmp(before, after, sizeof before) == 0;
 
   if (lines.empty()) {
-    if (status != kEndOfInput || !unchanged || source.taken() != 0) Fail("read with no input");
+    if (status != kEndOfFile || !unchanged || source.taken() != 0) Fail("read with no input");
     return 0;
   }
   if (source.taken() < 1) Fail("a read took no line");
-  if (status == kEndOfInput && source.taken() != lines.size()) Fail("end of input too early");
+  if (status == kEndOfFile && source.taken() != lines.size()) Fail("end of input too early");
   if (kind == 3 && (status != 0 || source.taken() != 1 || !unchanged)) Fail("empty list");
   // Untouched bits of the unused targets: one real item leaves the
   // integers alone and the other way round.

@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "textio/console_input.h"
-#include "textio/free_input.h"
+#include "textio/answers/console_reads.h"
+#include "textio/answers/line_reader.h"
 
 namespace {
 

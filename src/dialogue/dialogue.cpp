@@ -1,7 +1,7 @@
 #include "dialogue/dialogue.h"
 
 #include "dialogue/dialogue_channel.h"
-#include "textio/program_end.h"
+#include "textio/ending/active_calls.h"
 
 namespace floodwave {
 

@@ -3,7 +3,7 @@
 // fixed order and asked again, silently, until its answer is accepted.
 #pragma once
 
-#include "driver/run_state.h"
+#include "core/run_data.h"
 
 namespace floodwave {
 

@@ -1,6 +1,6 @@
 #include "dialogue/dialogue_channel.h"
 
-#include "textio/open_new.h"
+#include "textio/channels/open_new.h"
 
 namespace floodwave {
 
@@ -11,7 +11,7 @@ void OpenLog() {
 
 void WriteOpening() {
   for (int i = 0; i < 2; ++i) {
-    textio::WriteFree(textio::kConsoleOutput);
+    textio::WriteFree(kConsoleOutput);
     textio::WriteFree(kLogChannel);
   }
 }

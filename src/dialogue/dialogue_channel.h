@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/run_state.h"
-#include "textio/free_input.h"
-#include "textio/layout.h"
-#include "textio/output_channel.h"
-#include "textio/program_end.h"
+#include "core/channel_numbers.h"
+#include "textio/answers/console_reads.h"
+#include "textio/channels/record_output.h"
+#include "textio/ending/active_calls.h"
 
 namespace floodwave {
 
@@ -26,7 +25,7 @@ void WriteOpening();
 // Console first, then DIALOG.DAT: two separate writes of the same block.
 template <class Block, class... Values>
 void ShowBlock(const Block& block, const Values&... values) {
-  textio::WriteLayout(textio::kConsoleOutput, block, values...);
+  textio::WriteLayout(kConsoleOutput, block, values...);
   textio::WriteLayout(kLogChannel, block, values...);
 }
 
@@ -40,7 +39,7 @@ void AskNumbers(std::span<const textio::FreeItem> targets, const Prompt& prompt,
   const textio::ActiveCall call("AskNumber");
   do {
     ShowBlock(prompt, values...);
-  } while (textio::ReadFree(targets, textio::ReadErrors::kReturnStatus) > 0);
+  } while (textio::ReadFree(targets) > 0);
 }
 
 template <class Prompt, class... Values>

@@ -1,11 +1,10 @@
 // The space division, the time step under its Courant limit and the
 // duration. A refused answer brings back its whole block, silently.
 
-#include <cmath>
-
+#include "core/build_constants.h"
+#include "dialogue/answer_checks.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/dialogue_channel.h"
-#include "hydraulics/section.h"
 
 namespace floodwave {
 namespace {
@@ -47,8 +46,6 @@ constexpr Layout<Lit<" WHICH IS THE VALUE OF DT (s) ? = ">, Dollar> kAskDT{};
 constexpr Layout<Slash, Slash, Lit<" INPUT THE COMPUTATION TIME, TMAX (s) ? = ">, Dollar>
     kAskTMax{};
 
-bool IsNOrSmallN(char answer) { return answer == 'N' || answer == 'n'; }
-
 void AskDivision(RunData& run) {
   run.NDIV = MAXDIV;
   run.NN = kNodeCapacity;
@@ -56,9 +53,9 @@ void AskDivision(RunData& run) {
   for (;;) {
     std::array<char, 1> answer{};
     AskText(answer, kDivision, run.LT, MAXDIV, run.DX);
-    if (!IsNOrSmallN(answer[0])) return;
+    if (!AsksOtherDivision(answer[0])) return;
     AskNumber(run.NDIV, kAskNDiv);
-    if (run.NDIV <= 0 || run.NDIV > MAXDIV) continue;
+    if (CheckNDIV(run.NDIV) != AnswerCheck::kAccepted) continue;
     run.DX = static_cast<float>(static_cast<double>(run.LT) / static_cast<double>(run.NDIV));
     run.NN = run.NDIV + 1;
     ShowBlock(kNodes, run.DX, run.NN);
@@ -67,17 +64,14 @@ void AskDivision(RunData& run) {
 }
 
 void AskTimeStep(RunData& run) {
-  const double c = WaveCelerity(run.hn);
-  run.Co = static_cast<float>(c);
-  const float DTMAX =
-      static_cast<float>(static_cast<double>(run.DX) / (std::fabs(static_cast<double>(run.Uo)) + c));
+  const TimeStepLimit limit = ComputeDTMAX(run.DX, run.Uo, run.hn);
+  run.Co = limit.Co;
+  const float DTMAX = limit.DTMAX;
   run.DT = DTMAX;
   for (;;) {
     ShowBlock(kTimeStep, run.Qo, run.Uo, run.Co, DTMAX);
     AskNumber(run.DT, kAskDT);
-    // An infinite or not-a-number time step is refused like any other step
-    // out of range: with one the run could never end.
-    if (run.DT <= 0 || run.DT > DTMAX || !std::isfinite(run.DT)) continue;
+    if (CheckDT(run.DT, DTMAX) != AnswerCheck::kAccepted) continue;
     return;
   }
 }
@@ -85,7 +79,7 @@ void AskTimeStep(RunData& run) {
 void AskDuration(RunData& run) {
   do {
     AskNumber(run.TMAX, kAskTMax);
-  } while (run.DT > run.TMAX || !std::isfinite(run.TMAX));
+  } while (CheckTMAX(run.TMAX, run.DT) != AnswerCheck::kAccepted);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 
 #include <string_view>
 
+#include "dialogue/answer_checks.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/dialogue_channel.h"
-#include "textio/open_new.h"
+#include "textio/channels/open_new.h"
 
 namespace floodwave {
 namespace {
@@ -24,26 +25,17 @@ constexpr Layout<Slash, Slash,
 
 constexpr Layout<Slash, Slash, Lit<" NAME OF THE OUTPUT FILE ? = ">, Dollar> kAskFileName{};
 
-bool IsNode(std::int32_t node, std::int32_t NN) { return node >= 1 && node <= NN; }
-
 void AskStations(RunData& run) {
   for (;;) {
     AskNumber(run.NSTAT, kAskStations, run.NN);
-    if (IsNode(run.NSTAT[0], run.NN) && IsNode(run.NSTAT[1], run.NN) &&
-        IsNode(run.NSTAT[2], run.NN)) {
-      return;
-    }
+    if (CheckStations(run.NSTAT, run.NN) == AnswerCheck::kAccepted) return;
   }
 }
 
 void AskFrequency(RunData& run) {
   for (;;) {
     AskNumber(run.NFREQ, kAskFrequency);
-    if (run.NFREQ <= 0) continue;
-    // The quotient of the two single values, not rounded to single.
-    const double steps = static_cast<double>(run.TMAX) / static_cast<double>(run.DT);
-    if (static_cast<double>(run.NFREQ) > steps) continue;
-    return;
+    if (CheckNFREQ(run.NFREQ, run.TMAX, run.DT) == AnswerCheck::kAccepted) return;
   }
 }
 

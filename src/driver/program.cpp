@@ -1,11 +1,13 @@
 #include "driver/program.h"
 
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "dialogue/dialogue.h"
 #include "driver/run_output.h"
-#include "driver/run_state.h"
 #include "hydraulics/initial_state.h"
 #include "hydraulics/march_in_time.h"
-#include "textio/program_end.h"
+#include "textio/ending/active_calls.h"
+#include "textio/ending/program_end.h"
 
 namespace floodwave {
 namespace {

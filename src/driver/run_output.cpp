@@ -1,10 +1,29 @@
+// The end of a run as the user sees it. A block goes to the console first,
+// so that the user reads it even if the results file then refuses the write.
 #include "driver/run_output.h"
 
-#include "hydraulics/run_messages.h"
+#include <span>
+
+#include "core/channel_numbers.h"
 #include "report/header_page.h"
+#include "report/run_end_blocks.h"
 #include "report/station_row.h"
+#include "textio/answers/console_reads.h"
+#include "textio/channels/record_output.h"
+#include "textio/ending/active_calls.h"
+#include "textio/ending/program_end.h"
 
 namespace floodwave {
+
+namespace {
+
+template <class Block>
+void ToConsoleAndResults(const Block& block) {
+  textio::WriteLayout(kConsoleOutput, block);
+  textio::WriteLayout(kResultsChannel, block);
+}
+
+}  // namespace
 
 void RunOutput::Start() { WriteHeaderPage(run_, kResultsChannel); }
 
@@ -12,8 +31,30 @@ void RunOutput::OfferTime(float T, const FlowState& state) {
   WriteStationRow(T, run_.DT, run_.NFREQ, state, run_.NSTAT, kResultsChannel);
 }
 
-void RunOutput::Stopped(RunStop why) { ShowRunStop(why); }
+void RunOutput::Stopped(RunStop why) {
+  textio::ActiveCall call("ShowRunStop");
+  switch (why) {
+    case RunStop::kDepth:
+      ToConsoleAndResults(run_end_blocks::kDepthStop);
+      break;
+    case RunStop::kCourant:
+      ToConsoleAndResults(run_end_blocks::kCourantStop);
+      break;
+    case RunStop::kTimeFrozen:
+      ToConsoleAndResults(run_end_blocks::kTimeFrozenStop);
+      break;
+  }
+  // The pause: one line from the console, whatever it holds, then the stop
+  // with exit status 0. The end of the input ends the program through its
+  // report instead.
+  textio::WriteFree(kConsoleOutput, run_end_blocks::kPressReturn);
+  textio::ReadFree(std::span<const textio::FreeItem>{});
+  textio::StopProgram();
+}
 
-void RunOutput::Finished() { ShowNormalEnd(); }
+void RunOutput::Finished() {
+  textio::ActiveCall call("ShowNormalEnd");
+  ToConsoleAndResults(run_end_blocks::kNormalEnd);
+}
 
 }  // namespace floodwave

@@ -1,8 +1,11 @@
-// Wires the time loop to the results file and the console: the header page,
-// the station rows, the run-check stop and the normal end.
+// The program's own observer of the time loop: the header page and the
+// station rows into the results file; the block of a failed run check on
+// the console and in the results file, then the pause and the stop; the
+// normal-termination block.
 #pragma once
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/run_observer.h"
 
 namespace floodwave {
@@ -12,6 +15,7 @@ class RunOutput final : public RunObserver {
   explicit RunOutput(const RunData& run) : run_(run) {}
   void Start() override;
   void OfferTime(float T, const FlowState& state) override;
+  // Does not return: the program ends after the pause.
   void Stopped(RunStop why) override;
   void Finished() override;
 

@@ -6,7 +6,8 @@
 // Both read level 1 only and write level 2 only.
 #pragma once
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/scheme.h"
 
 namespace floodwave {

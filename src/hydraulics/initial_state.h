@@ -2,7 +2,8 @@
 // H = hn, U = Uo, Q = Qo, at every node of the current level.
 #pragma once
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 
 namespace floodwave {
 

@@ -15,8 +15,8 @@
 
 #include <cmath>
 
-#include "hydraulics/power.h"
 #include "hydraulics/section.h"
+#include "power/power.h"
 
 namespace floodwave {
 

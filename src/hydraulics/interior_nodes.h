@@ -9,7 +9,8 @@
 // 4*DT <= DX / (c + |Un|) at every node.
 #pragma once
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/scheme.h"
 
 namespace floodwave {

@@ -24,7 +24,7 @@
 // a compiled body.
 #pragma once
 
-#include "driver/run_state.h"
+#include "core/build_constants.h"
 #include "hydraulics/interior_passes.h"
 #include "hydraulics/scheme.h"
 

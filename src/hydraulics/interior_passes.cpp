@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "hydraulics/power.h"
 #include "hydraulics/section.h"
+#include "power/power.h"
 // the pass templates, instantiated below for one node per lane
 #include "hydraulics/interior_pass_formulas.h"
 

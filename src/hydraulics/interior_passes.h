@@ -9,10 +9,11 @@
 
 #include <array>
 
-#include "driver/run_state.h"
+#include "core/build_constants.h"
+#include "core/flow_state.h"
 #include "hydraulics/interior_nodes.h"
-#include "hydraulics/kernel_choice.h"
 #include "hydraulics/scheme.h"
+#include "power/kernel_choice.h"
 
 namespace floodwave {
 

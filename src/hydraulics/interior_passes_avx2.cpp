@@ -7,12 +7,12 @@
 
 #include <cstddef>
 
-#include "hydraulics/avx2_region.h"
+#include "core/flow_state.h"
 #include "hydraulics/interior_passes.h"
-#include "hydraulics/power_vector_avx2.h"
-#include "hydraulics/section.h"
 #include "hydraulics/scheme.h"
-#include "driver/run_state.h"
+#include "hydraulics/section.h"
+#include "power/avx2_region.h"
+#include "power/power_vector_avx2.h"
 
 #if FLOODWAVE_AVX2_KERNEL
 

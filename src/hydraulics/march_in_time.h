@@ -3,7 +3,8 @@
 // business; the loop itself computes only.
 #pragma once
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/run_observer.h"
 
 namespace floodwave {

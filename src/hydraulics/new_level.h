@@ -2,8 +2,8 @@
 // the current level (level 1), in all three arrays.
 #pragma once
 
-#include "driver/run_state.h"
-#include "hydraulics/kernel_choice.h"
+#include "core/flow_state.h"
+#include "power/kernel_choice.h"
 
 namespace floodwave {
 

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-#include "driver/run_state.h"
-#include "hydraulics/avx2_region.h"
+#include "core/flow_state.h"
 #include "hydraulics/new_level.h"
+#include "power/avx2_region.h"
 
 #if FLOODWAVE_AVX2_KERNEL
 

@@ -3,7 +3,7 @@
 // itself computes and writes nothing.
 #pragma once
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
 
 namespace floodwave {
 

@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-#include "driver/run_state.h"
-#include "hydraulics/power.h"
+#include "power/power.h"
 
 namespace floodwave {
 

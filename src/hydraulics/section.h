@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-#include "driver/run_state.h"
+#include "core/build_constants.h"
 
 namespace floodwave {
 

@@ -4,10 +4,11 @@
 // made current.
 #pragma once
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/interior_nodes.h"
-#include "hydraulics/kernel_choice.h"
 #include "hydraulics/scheme.h"
+#include "power/kernel_choice.h"
 
 namespace floodwave {
 

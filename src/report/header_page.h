@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "driver/run_state.h"
+#include "core/run_data.h"
 #include "report/header_template.h"
 
 namespace floodwave {

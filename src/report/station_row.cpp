@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "textio/program_end.h"
+#include "textio/channels/record_output.h"
+#include "textio/ending/active_calls.h"
 
 namespace floodwave {
 namespace {

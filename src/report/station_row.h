@@ -5,19 +5,10 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/run_state.h"
-#include "textio/layout.h"
+#include "core/flow_state.h"
+#include "report/row_layout.h"
 
 namespace floodwave {
-
-// 3X,F10.2,3(5X,F10.3,1X,F10.3,1X,F10.3): T, then Q, H, U of each station.
-// One record of 124 characters; the decimal points fall in columns 11, 25,
-// 36, 47, 62, 73, 84, 99, 110 and 121, under the headings of the page.
-inline constexpr textio::Layout<
-    textio::X<3>, textio::F<10, 2>,
-    textio::Group<3, textio::X<5>, textio::F<10, 3>, textio::X<1>, textio::F<10, 3>,
-                  textio::X<1>, textio::F<10, 3>>>
-    kStationRow{};
 
 // The step number as seen from the time: T / DT in double, truncated toward
 // zero. The time is an accumulated float, so the quotient of step s may lie

@@ -19,7 +19,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/program_run.h"
+#include "support/child_process.h"
+#include "support/temp_files.h"
 
 namespace floodwave::testing {
 namespace {

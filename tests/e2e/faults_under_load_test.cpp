@@ -17,17 +17,17 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/console_events.h"
-#include "support/program_process.h"
-#include "support/program_run.h"
+#include "support/temp_files.h"
 
 namespace floodwave {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::FilesIn;
-using testing::ProcessOptions;
-using testing::ProgramProcess;
+using testing::ChildOptions;
+using testing::ChildProcess;
 using testing::ProgramRun;
 using testing::ReadFile;
 using testing::TempDir;
@@ -108,7 +108,7 @@ void ExpectCallListing(const std::vector<std::string>& lines, std::size_t from,
 
 // Waits until the dialogue is over and rows are going into the results
 // file.
-bool WaitForRows(const ProgramProcess& process, const std::filesystem::path& results) {
+bool WaitForRows(const ChildProcess& process, const std::filesystem::path& results) {
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
   std::error_code error;
   while (std::chrono::steady_clock::now() < deadline && process.Running()) {
@@ -130,7 +130,9 @@ TEST(FaultsUnderLoad, EachInterruptEndsTheRunWithItsReportAndWholeRows) {
       const int delay = delay_ms(random);
       const std::string context = c.word + " after " + std::to_string(delay) + " ms: ";
       TempDir dir;
-      ProgramProcess process(FLOODWAVE_EXE, dir.path(), kAnswers);
+      ChildOptions options;
+      options.input = kAnswers;
+      ChildProcess process(FLOODWAVE_EXE, dir.path(), options);
       ASSERT_TRUE(WaitForRows(process, dir.path() / "R.TXT")) << context << "no rows came";
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       process.Signal(c.signal_number);
@@ -174,9 +176,10 @@ TEST(FaultsUnderLoad, ARefusedWriteIsReportedAndTheFileKeepsWhatWasAccepted) {
     const unsigned long limit = limits(random);
     const std::string context = "limit " + std::to_string(limit) + ": ";
     TempDir dir;
-    ProcessOptions options;
+    ChildOptions options;
+    options.input = kAnswers;
     options.file_size_limit = limit;
-    ProgramProcess process(FLOODWAVE_EXE, dir.path(), kAnswers, options);
+    ChildProcess process(FLOODWAVE_EXE, dir.path(), options);
     const ProgramRun run = process.Finish(kRunLimit);
 
     ASSERT_FALSE(run.timed_out) << context;
@@ -211,10 +214,11 @@ TEST(FaultsUnderLoad, AClosedStandardOutputIsAReportedRefusalAndNoRowIsLost) {
     const int delay = delay_ms(random);
     const std::string context = "closed after " + std::to_string(delay) + " ms: ";
     TempDir dir;
-    ProcessOptions options;
-    options.output_pipe = true;
-    ProgramProcess process(FLOODWAVE_EXE, dir.path(), kAnswers, options);
-    ASSERT_TRUE(process.ReadOutputUntil(" NAME OF THE OUTPUT FILE ? = ", kRunLimit)) << context;
+    ChildOptions options;
+    options.input = kAnswers;
+    options.output = testing::ChildOutput::kPipe;
+    ChildProcess process(FLOODWAVE_EXE, dir.path(), options);
+    ASSERT_TRUE(process.WaitForOutput(" NAME OF THE OUTPUT FILE ? = ", kRunLimit)) << context;
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     process.CloseOutput();
     const ProgramRun run = process.Finish(kRunLimit);
@@ -245,10 +249,11 @@ TEST(FaultsUnderLoad, ALineLongerThanMemoryIsAReportedReadFailure) {
   const std::filesystem::path input = input_dir.path() / "endless-line";
   { std::ofstream create(input, std::ios::binary); }
   std::filesystem::resize_file(input, 1ul << 30);
-  ProcessOptions options;
+  ChildOptions options;
   options.memory_limit = 256ul << 20;
+  options.input_kind = testing::ChildInput::kFile;
   options.input_file = input;
-  ProgramProcess process(FLOODWAVE_EXE, dir.path(), "", options);
+  ChildProcess process(FLOODWAVE_EXE, dir.path(), options);
   const ProgramRun run = process.Finish(kRunLimit);
 
   ASSERT_FALSE(run.timed_out);

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.h"
+#include "support/child_process.h"
+#include "support/temp_files.h"
 
 namespace floodwave {
 namespace {

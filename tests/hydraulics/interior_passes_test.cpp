@@ -12,13 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run_state.h"
+#include "core/build_constants.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/initial_state.h"
 #include "hydraulics/interior_nodes.h"
 #include "hydraulics/interior_passes.h"
-#include "hydraulics/kernel_choice.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/time_step.h"
+#include "power/kernel_choice.h"
 #include "support/worked_channel.h"
 
 namespace floodwave {

@@ -10,10 +10,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/initial_state.h"
-#include "hydraulics/recording_observer.h"
 #include "hydraulics/section.h"
+#include "support/recording_observer.h"
 #include "support/worked_channel.h"
 
 namespace floodwave {

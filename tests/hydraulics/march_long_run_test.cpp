@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/initial_state.h"
 #include "hydraulics/march_in_time.h"
 #include "hydraulics/section.h"

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run_state.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "hydraulics/boundary_nodes.h"
 #include "hydraulics/initial_state.h"
 #include "hydraulics/interior_nodes.h"

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run_state.h"
 
 namespace floodwave {
 namespace {

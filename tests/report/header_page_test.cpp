@@ -1,15 +1,17 @@
 #include "report/header_page.h"
 
-#include "hydraulics/section.h"
-#include "support/worked_channel.h"
-
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
+
+#include "hydraulics/section.h"
+#include "report/header_fields.h"
+#include "report/row_layout.h"
+#include "support/worked_channel.h"
 
 namespace floodwave {
 namespace {
@@ -104,6 +106,31 @@ TEST(HeaderPage, HeadingsStandWhereTheRowsPutTheirFields) {
   for (int column : {8, 21, 33, 43, 58, 70, 80, 95, 107, 117}) {
     EXPECT_EQ(LineOf(page, 24)[static_cast<std::size_t>(column - 1)], '(') << column;
   }
+}
+
+// The heading letters stand two columns left of the decimal points of the
+// row fields, as the row layout's columns give them to a reader of the file.
+TEST(HeaderPage, HeadingLettersLineUpWithTheRowColumns) {
+  const HeaderPage page = BuildHeaderPage(WorkedRun());
+  for (const textio::FieldColumns& field : kStationRowColumns) {
+    const int point = field.to - field.decimals;
+    EXPECT_NE(LineOf(page, 23)[static_cast<std::size_t>(point - 3)], ' ') << point;
+  }
+}
+
+// The published places of the values, as a reader of the file takes them.
+TEST(HeaderPage, FieldPlacesHoldTheirValues) {
+  const HeaderPage page = BuildHeaderPage(WorkedRun());
+  const auto at = [&](const header_fields::Place& place) {
+    return Columns(page, place.line, place.from, place.to);
+  };
+  EXPECT_EQ(at(header_fields::kB.place), " 10.000");
+  EXPECT_EQ(at(header_fields::kJf.place), " 0.00050");
+  EXPECT_EQ(at(header_fields::kQo.place), "  40.907");
+  EXPECT_EQ(at(header_fields::kTMAX.place), "   7200.000");
+  EXPECT_EQ(at(header_fields::kNFREQ.place), "   12");
+  EXPECT_EQ(at(header_fields::kX3.place), "5000.000");
+  EXPECT_EQ(header_fields::kPlaces.size(), 24u);
 }
 
 // Values too wide for their fields, small values and degenerate choices:

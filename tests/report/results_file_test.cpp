@@ -1,7 +1,6 @@
 // The header page and the rows as they reach a real results file: written
 // by a child process through the channel layer, which completes the file
 // when the child stops, then read back byte for byte.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,12 +14,16 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run_state.h"
+#include "core/channel_numbers.h"
+#include "core/flow_state.h"
+#include "core/run_data.h"
 #include "report/header_page.h"
 #include "report/station_row.h"
+#include "support/child_process.h"
+#include "support/temp_files.h"
 #include "support/worked_channel.h"
-#include "textio/open_new.h"
-#include "textio/program_end.h"
+#include "textio/channels/open_new.h"
+#include "textio/ending/program_end.h"
 
 // Every allocation of this test program is counted, so that a child can
 // check that writing rows allocates nothing.
@@ -48,33 +51,25 @@ namespace fs = std::filesystem;
 
 class ResultsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "floodwave-report-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (fs::path(dir_) / "RESULTS.TXT").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs `write` in a child that has the results channel connected to a new
   // file, stops the child the way the program stops, and returns the file.
   template <class Write>
   std::string WrittenBy(Write write) {
-    const pid_t child = fork();
-    if (child == 0) {
-      if (textio::OpenNew(kResultsChannel, path_, textio::OnError::kReturn) != 0) _exit(99);
-      write();
-      textio::StopProgram();
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    testing::ChildProcess child(
+        [&] {
+          if (textio::OpenNew(kResultsChannel, "RESULTS.TXT", textio::OnError::kReturn) != 0) {
+            _exit(99);
+          }
+          write();
+          textio::StopProgram();
+        },
+        dir_.path());
+    const testing::ProgramRun run = child.Finish();
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    return testing::ReadFile(dir_.path() / "RESULTS.TXT");
   }
 
-  std::string dir_;
-  std::string path_;
+  testing::TempDir dir_;
 };
 
 RunData SmallRun() {

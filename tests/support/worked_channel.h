@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "driver/run_state.h"
+#include "core/run_data.h"
 #include "hydraulics/section.h"
 
 namespace floodwave::testing {

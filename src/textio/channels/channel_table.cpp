@@ -1,0 +1,62 @@
+#include "textio/channels/channel_table.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "core/channel_numbers.h"
+
+namespace floodwave::textio {
+
+namespace {
+
+char g_results_buffer[kFileBufferSize];
+char g_log_buffer[kFileBufferSize];
+
+Channel g_channels[kOutputChannelCount] = {
+    {kConsoleOutput, nullptr, 0},
+    {kResultsChannel, g_results_buffer, kFileBufferSize},
+    {kLogChannel, g_log_buffer, kFileBufferSize},
+};
+
+}  // namespace
+
+Channel* FindChannel(int unit) {
+  for (Channel& channel : g_channels) {
+    if (channel.unit == unit) return &channel;
+  }
+  return nullptr;
+}
+
+std::span<Channel, kOutputChannelCount> AllChannels() { return g_channels; }
+
+int WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const std::size_t chunk = size < SSIZE_MAX ? size : SSIZE_MAX;
+    const ssize_t written = write(fd, data, chunk);
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A descriptor left non-blocking by whoever started the program:
+      // wait until it takes more instead of calling that a refusal.
+      pollfd ready{fd, POLLOUT, 0};
+      if (poll(&ready, 1, -1) < 0 && errno != EINTR) return errno;
+    } else {
+      return written < 0 ? errno : EIO;
+    }
+  }
+  return 0;
+}
+
+int Flush(Channel& channel) {
+  const std::size_t used = channel.used;
+  channel.used = 0;
+  return WriteAll(channel.fd, channel.buffer, used);
+}
+
+}  // namespace floodwave::textio

@@ -1,0 +1,56 @@
+// The table of the output channels: the console output and the two files,
+// each with its lock, its state, its buffer and its name. Only the channel
+// layer itself reads it; the rest of the program writes through
+// output_channel.h.
+//
+// Locking: every channel has a lock that is held for the whole of one
+// write, buffer flushes included, so that another thread completing the
+// channel sees either all of a write or none of it. The console input
+// channel has no entry and no lock: a read waiting on it holds nothing.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <span>
+
+namespace floodwave::textio {
+
+// Room for a working directory of PATH_MAX, a slash and a 256-character name.
+inline constexpr std::size_t kMaxChannelName = 4096 + 1 + 256;
+inline constexpr std::size_t kFileBufferSize = 64 * 1024;
+// The console output channel and the two files.
+inline constexpr int kOutputChannelCount = 3;
+
+enum class ChannelState { kUnconnected, kConnected, kRefused, kClosed };
+
+struct Channel {
+  Channel(int unit_number, char* storage, std::size_t size)
+      : unit(unit_number), buffer(storage), capacity(size) {}
+
+  const int unit;
+  // Null for the console, which is written through.
+  char* const buffer;
+  const std::size_t capacity;
+  std::timed_mutex lock;
+  ChannelState state = ChannelState::kUnconnected;
+  int fd = -1;
+  std::size_t used = 0;
+  char name[kMaxChannelName] = {};
+  std::size_t name_length = 0;
+};
+
+// The entry of `unit`, or null for a number that is no output channel.
+Channel* FindChannel(int unit);
+
+// Every output channel, the console first.
+std::span<Channel, kOutputChannelCount> AllChannels();
+
+// Hands `size` bytes to the system, however many calls it takes. Returns 0
+// or the system's error code; a call that accepts nothing is a refusal.
+int WriteAll(int fd, const char* data, std::size_t size);
+
+// Writes out the channel's buffer and empties it, whatever the outcome;
+// the caller holds the channel's lock. Returns 0 or the system's error code.
+int Flush(Channel& channel);
+
+}  // namespace floodwave::textio

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "textio/channels/output_channel.h"

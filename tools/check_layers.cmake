@@ -1,0 +1,103 @@
+# The layer check: reads every #include "..." of the sources under
+# SOURCE_DIR (src/ by default) and fails on an include that the table of
+# layers below does not allow. Run as
+#
+#   cmake -DSOURCE_DIR=src -P tools/check_layers.cmake
+#
+# Every file belongs to the first layer whose pattern matches its path
+# (relative to SOURCE_DIR); a layer may include itself and the layers listed
+# with it, nothing else. An include that names no file under SOURCE_DIR is a
+# failure too: every include of ours is written from the source root.
+
+cmake_minimum_required(VERSION 3.25)
+
+# ---- The layers, bottom to top: name, path pattern ----
+set(layer_patterns
+  "core|^core/"
+  # The part of the text layer that composes and parses in memory and never
+  # touches a channel or ends the process: what companion programs may use.
+  "textio-pure|^textio/records/"
+  "textio-pure|^textio/answers/(free_item|free_format_parser|free_value|line_reader)\\.(h|cpp)$"
+  "textio-pure|^textio/ending/(message_catalogue|bounded_text)\\.(h|cpp)$"
+  "textio|^textio/"
+  # The correctly rounded power, pure numerics, beside the text layer.
+  "power|^power/"
+  "hydraulics|^hydraulics/"
+  "report|^report/"
+  "dialogue-checks|^dialogue/answer_checks\\.(h|cpp)$"
+  "dialogue|^dialogue/"
+  "driver|^driver/"
+  # Companion programs, beside the driver: never the text layer's channels,
+  # reads or ending, so that they choose their own exit status.
+  "plot|^plot/"
+  "study|^study/"
+  "main|^main\\.cpp$")
+
+# ---- What each layer may include besides itself ----
+set(allowed_core "")
+set(allowed_textio-pure "core")
+set(allowed_textio "core;textio-pure")
+set(allowed_power "")
+set(allowed_hydraulics "core;power")
+set(allowed_report "core;textio-pure;textio")
+set(allowed_dialogue-checks "core;power;hydraulics")
+set(allowed_dialogue "core;textio-pure;textio;power;hydraulics;dialogue-checks")
+set(allowed_driver "core;textio-pure;textio;power;hydraulics;report;dialogue-checks;dialogue")
+set(companion_allowed "core;textio-pure;power;hydraulics;report;dialogue-checks")
+set(allowed_plot "${companion_allowed}")
+set(allowed_study "${companion_allowed}")
+set(allowed_main "driver")
+
+if(NOT SOURCE_DIR)
+  get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../src" ABSOLUTE)
+endif()
+
+function(layer_of path out)
+  foreach(entry ${layer_patterns})
+    string(FIND "${entry}" "|" bar)
+    string(SUBSTRING "${entry}" 0 ${bar} name)
+    math(EXPR from "${bar} + 1")
+    string(SUBSTRING "${entry}" ${from} -1 pattern)
+    if(path MATCHES "${pattern}")
+      set(${out} "${name}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+list(SORT sources)
+set(failures "")
+set(checked 0)
+foreach(source ${sources})
+  layer_of("${source}" layer)
+  if(layer STREQUAL "")
+    string(APPEND failures "  ${source}: in no layer of the table\n")
+    continue()
+  endif()
+  file(READ "${SOURCE_DIR}/${source}" text)
+  string(REGEX MATCHALL "#[ \t]*include[ \t]*\"[^\"]*\"" includes "${text}")
+  foreach(include ${includes})
+    string(REGEX REPLACE "^#[ \t]*include[ \t]*\"([^\"]*)\"$" "\\1" target "${include}")
+    math(EXPR checked "${checked} + 1")
+    if(NOT EXISTS "${SOURCE_DIR}/${target}")
+      string(APPEND failures "  ${source}: includes \"${target}\", which is no file of the source root\n")
+      continue()
+    endif()
+    layer_of("${target}" target_layer)
+    if(target_layer STREQUAL layer)
+      continue()
+    endif()
+    if(NOT target_layer IN_LIST allowed_${layer})
+      string(APPEND failures
+             "  ${source}: includes \"${target}\": ${layer} may not include ${target_layer}\n")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH sources file_count)
+if(failures)
+  message(FATAL_ERROR "layer check failed:\n${failures}")
+endif()
+message(STATUS "layer check: ${file_count} files, ${checked} includes, all allowed")
