@@ -13,6 +13,7 @@ void Dialogue(RunData& run) {
   AskHydrograph(run);
   AskGrid(run);
   AskOutput(run);
+  SyncLog();
 }
 
 }  // namespace floodwave

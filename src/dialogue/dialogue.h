@@ -8,8 +8,8 @@
 namespace floodwave {
 
 // Fills every field of `run`. When it returns, DIALOG.DAT holds the copy of
-// the dialogue and the results file has been created, empty, on the results
-// channel.
+// the dialogue, stored on the disk, and the results file has been created,
+// empty, on the results channel.
 void Dialogue(RunData& run);
 
 // The three stretches of the dialogue, in the order Dialogue runs them.

@@ -9,6 +9,11 @@ void OpenLog() {
   textio::OpenNew(kLogChannel, "DIALOG.DAT", textio::OnError::kReport);
 }
 
+void SyncLog() {
+  const textio::ActiveCall call("SyncLog");
+  textio::SyncChannel(kLogChannel);
+}
+
 void WriteOpening() {
   for (int i = 0; i < 2; ++i) {
     textio::WriteFree(kConsoleOutput);

@@ -18,6 +18,12 @@ namespace floodwave {
 // other failure, ends the program with its report before anything is shown.
 void OpenLog();
 
+// Has the system store DIALOG.DAT on its medium, once the dialogue is
+// over: the run that follows may be long, and a power cut during it must
+// not take the record of the answers with it. A failed sync ends the
+// program with report 38, as a refused write does.
+void SyncLog();
+
 // The two opening records, each a single blank, alternately to the console
 // and to DIALOG.DAT.
 void WriteOpening();

@@ -9,6 +9,7 @@
 #include "report/run_end_blocks.h"
 #include "report/station_row.h"
 #include "textio/answers/console_reads.h"
+#include "textio/channels/output_channel.h"
 #include "textio/channels/record_output.h"
 #include "textio/ending/active_calls.h"
 #include "textio/ending/program_end.h"
@@ -25,7 +26,14 @@ void ToConsoleAndResults(const Block& block) {
 
 }  // namespace
 
-void RunOutput::Start() { WriteHeaderPage(run_, kResultsChannel); }
+// The header page is handed to the system before the first time step, so
+// that a run ended abnormally (killed, or the machine stopped) still leaves
+// a results file that says what it was computed from. The rows keep the
+// channel's buffer.
+void RunOutput::Start() {
+  WriteHeaderPage(run_, kResultsChannel);
+  textio::WriteOutChannel(kResultsChannel);
+}
 
 void RunOutput::OfferTime(float T, const FlowState& state) {
   WriteStationRow(T, run_.DT, run_.NFREQ, state, run_.NSTAT, kResultsChannel);

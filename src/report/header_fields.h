@@ -1,8 +1,9 @@
 // Where the run data go on the results header page: for each of the 24
 // values its edit item (F<w, d> or I<w>), its line and columns, and the
 // template characters it covers. Data only, checked against the template
-// when the program is built, so that a program reading a results file can
-// find every value where the page put it.
+// when the program is built. The page is filled from these fields, and a
+// program reading a results file finds every value, with its name and
+// decimals (kFields), where the page put it.
 #pragma once
 
 #include <array>
@@ -80,13 +81,50 @@ inline constexpr auto kNode2  = At<I<3>>      (22,  68,  70);
 inline constexpr auto kX2     = At<F<8, 3>>   (22,  80,  87);
 inline constexpr auto kNode3  = At<I<3>>      (22, 105, 107);
 inline constexpr auto kX3     = At<F<8, 3>>   (22, 117, 124);
-
-inline constexpr std::array kPlaces = {
-    kB.place, kn.place, km.place, khn.place, kJf.place, kLT.place,
-    kQo.place, kUo.place, kCo.place, kTPEAK.place, kQMAX.place, kTDECAY.place,
-    kSteps.place, kDX.place, kNN.place, kDT.place, kTMAX.place, kNFREQ.place,
-    kNode1.place, kX1.place, kNode2.place, kX2.place, kNode3.place, kX3.place};
 // clang-format on
+
+// A field as a reader needs it: its name on the page, its place, and its
+// decimals (-1 for an integer field).
+struct FieldSpec {
+  std::string_view name;
+  Place place;
+  int decimals;
+};
+
+template <int W, int D>
+consteval FieldSpec Spec(std::string_view name, const HeaderField<F<W, D>>& field) {
+  return {name, field.place, D};
+}
+template <int W>
+consteval FieldSpec Spec(std::string_view name, const HeaderField<I<W>>& field) {
+  return {name, field.place, -1};
+}
+
+// The 24 fields in the order the page is filled.
+enum Field : int {
+  kFieldB, kFieldn, kFieldm, kFieldhn, kFieldJf, kFieldLT, kFieldQo, kFieldUo,
+  kFieldCo, kFieldTPEAK, kFieldQMAX, kFieldTDECAY, kFieldSteps, kFieldDX, kFieldNN,
+  kFieldDT, kFieldTMAX, kFieldNFREQ, kFieldNode1, kFieldX1, kFieldNode2, kFieldX2,
+  kFieldNode3, kFieldX3, kFieldCount
+};
+
+// clang-format off
+inline constexpr std::array<FieldSpec, kFieldCount> kFields = {
+    Spec("B", kB), Spec("n", kn), Spec("m", km), Spec("hn", khn), Spec("Jf", kJf),
+    Spec("LT", kLT), Spec("Q0", kQo), Spec("U0", kUo), Spec("C0", kCo),
+    Spec("t'", kTPEAK), Spec("QMAX", kQMAX), Spec("t''", kTDECAY),
+    Spec("NDIV", kSteps), Spec("DX", kDX), Spec("NN", kNN), Spec("DT", kDT),
+    Spec("TMAX", kTMAX), Spec("NFREQ", kNFREQ),
+    Spec("NODE NO 1", kNode1), Spec("X 1", kX1), Spec("NODE NO 2", kNode2),
+    Spec("X 2", kX2), Spec("NODE NO 3", kNode3), Spec("X 3", kX3)};
+// clang-format on
+
+// The places alone, in the same order.
+inline constexpr std::array<Place, kFieldCount> kPlaces = [] {
+  std::array<Place, kFieldCount> places{};
+  for (std::size_t k = 0; k < places.size(); ++k) places[k] = kFields[k].place;
+  return places;
+}();
 
 consteval bool NoFieldsOverlap() {
   for (std::size_t i = 0; i < kPlaces.size(); ++i) {

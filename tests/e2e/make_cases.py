@@ -15,6 +15,7 @@ Run it from anywhere; it rewrites tests/e2e/cases/.
 
 import math
 import os
+import re
 import shutil
 import struct
 from decimal import Decimal, localcontext, ROUND_HALF_EVEN
@@ -277,6 +278,73 @@ def header_page(run):
     for line, first, text in fields:
         lines[line - 1][first - 1:first - 1 + len(text)] = list(text)
     return "".join("".join(l) + CRLF for l in lines)
+
+
+# ---------------------------------------------------------------- answers
+
+VALUE_ENDS = " \t\r,/"   # and the end of the line
+NUMBER_SYNTAX = re.compile(r"([+-]?)(\d*)(?:\.(\d*))?(?:[EeDdQq]([+-]?\d+)|([+-]\d+))?")
+
+
+def read_real(line):
+    """One free-format read of a single real item from one answer line, as
+    the answer syntax gives it: (status, value). Status 0, 59 (malformed) or
+    64 (cannot be converted); value None when the item keeps its value."""
+    i = 0
+    while i < len(line) and line[i] in " \t\r":
+        i += 1
+    assert i < len(line), "an empty line is no answer: the read waits for the next"
+    first = line[i]
+    if first in ",/":
+        return 0, None
+    if first in "'\"":
+        return 64, None
+    repeat = re.match(r"(\d+)\*", line[i:])
+    if repeat:
+        if int(repeat.group(1)) == 0:
+            return 59, None
+        i += repeat.end()
+        if i == len(line) or line[i] in VALUE_ENDS:
+            return 0, None          # r null values
+    rest = line[i:]
+    letter = rest[1] if rest[:1] == "." and len(rest) > 1 else rest[0]
+    if letter in "TtFf":
+        return 0, (-1.0 if letter in "Tt" else 0.0)
+    # Inf, Infinity and NaN run to the next separator; a number also ends
+    # at a closing parenthesis.
+    word = re.match(r"[+-]?[IiNn]", rest)
+    end = 0
+    while end < len(rest) and rest[end] not in VALUE_ENDS and (word or rest[end] != ")"):
+        end += 1
+    value = rest[:end]
+    if word:
+        sign = -1.0 if value[0] == "-" else 1.0
+        name = value.lstrip("+-").lower()
+        if name in ("inf", "infinity"):
+            return 0, sign * math.inf
+        if name == "nan":
+            return 0, math.nan
+        return 64, None
+    number = NUMBER_SYNTAX.fullmatch(value)
+    if not number or not (number.group(2) or number.group(3)):
+        return 59, None
+    sign, whole, fraction = number.group(1), number.group(2), number.group(3) or ""
+    exponent = int(number.group(4) or number.group(5) or 0)
+    assert abs(exponent) < 1000, "beyond what the cases need"
+    exact = Fraction(int(whole + fraction or "0")) / 10 ** len(fraction) * Fraction(10) ** exponent
+    result = f32_from_fraction(-exact if sign == "-" else exact)
+    return (64 if math.isinf(result) else 0), result
+
+
+for answer, expected in [
+        ("2.5", (0, 2.5)), ("2,5", (0, 2.0)), ("1.5+3", (0, 1500.0)), (".5", (0, 0.5)),
+        ("5 m", (0, 5.0)), ("5m", (59, None)), ("--5", (59, None)), ("E5", (59, None)),
+        ("1E39", (64, math.inf)), ("inf", (0, math.inf)), ("-Infinity", (0, -math.inf)),
+        ("'abc'", (64, None)), ("/", (0, None)), ("tree", (0, -1.0)), ("fish", (0, 0.0)),
+        ("1800)", (0, 1800.0)), ("inf)", (64, None)), ("-Infinity)", (64, None)),
+        ("nan)", (64, None)), ("inf/", (0, math.inf)), ("inf 5", (0, math.inf))]:
+    assert read_real(answer) == expected, (answer, read_real(answer))
+assert math.isnan(read_real("NaN")[1]) and math.isnan(read_real("nan,")[1])
 
 
 # ---------------------------------------------------------------- dialogue
@@ -677,6 +745,64 @@ def case_refusals():
     write_case("refused_and_repeated_answers", s)
 
 
+def ask_real(s, prompt, *answers):
+    """A real question answered with `answers`: the reader refuses every one
+    but the last, so the prompt comes back for each of them; the last gives
+    the value."""
+    for answer in answers[:-1]:
+        assert read_real(answer)[0] > 0, answer
+    status, value = read_real(answers[-1])
+    assert status == 0 and value is not None, answers[-1]
+    s.ask(prompt, *answers)
+    return value
+
+
+def case_words_run_to_the_separator():
+    """Inf, Infinity and NaN run to the next separator: with a closing
+    parenthesis after them they cannot be converted and the question comes
+    back, while a number still ends at the parenthesis, and a slash ends
+    every value."""
+    s = Session()
+    begin(s)
+    B = ask_real(s, PROMPT_B, "inf)", "10")
+    m = ask_real(s, PROMPT_M, "2")
+    Jf = ask_real(s, PROMPT_JF, "0.001")
+    n = ask_real(s, PROMPT_N, "0.03")
+    hn = ask_real(s, PROMPT_HN, "2")
+    LT = ask_real(s, PROMPT_LT, "1000")
+    run = Run()
+    run.__dict__.update(Channel(B, m, Jf, n, hn, LT).__dict__)
+    assert edit_f(run.Qo, 8, 3) == "  38.296"
+    channel_block(s, run)
+    hydrograph_block(s)
+    run.TPEAK = ask_real(s, PROMPT_TPEAK, "nan)", "600")
+    run.QMAX = ask_real(s, PROMPT_QMAX, "-Infinity)", "50")
+    run.TDECAY = ask_real(s, PROMPT_TDECAY, "1800)")
+    assert (run.TPEAK, run.QMAX, run.TDECAY) == (600.0, 50.0, 1800.0)
+    attention_block(s, run)
+    answer_division(s, run)
+    # "inf/" is infinity: above DTMAX, so the whole time-step block again.
+    DTMAX = show_time_step(s, run)
+    assert ask_real(s, PROMPT_DT, "inf/") > DTMAX
+    show_time_step(s, run)
+    run.DT = ask_real(s, PROMPT_DT, "0.43)")
+    assert run.DT == f32(0.43)
+    two_empty(s, PROMPT_TMAX)
+    s.type("4.3")
+    run.TMAX = f32(4.3)
+    station_block(s, run)
+    s.type("1 50 101")
+    run.NSTAT = (1, 50, 101)
+    two_empty(s, PROMPT_NFREQ)
+    s.type("1")
+    run.NFREQ = 1
+    two_empty(s, PROMPT_FILE)
+    s.type("words.out")
+    rows, end = finish_run(s, run, "words.out")
+    assert end == "normal"
+    write_case("word_answers_run_to_the_separator", s)
+
+
 def case_lone_slash_for_dt():
     s = Session()
     run, DTMAX = worked22_dialogue(s, ["/"])
@@ -796,7 +922,7 @@ def main():
                   case_time_step_block_and_short_run, case_courant_stop_with_pause,
                   case_refusals, case_lone_slash_for_dt, case_rectangular_channel,
                   case_dialog_dat_exists, case_end_of_input, case_end_of_input_at_pause,
-                  case_end_of_input_at_text_answer):
+                  case_end_of_input_at_text_answer, case_words_run_to_the_separator):
         build()
         print("built", build.__name__)
 

@@ -229,6 +229,13 @@ int StoreInteger(const NumberText& number, std::int32_t& item) {
 
 bool IsLogicalLetter(char c) { return c == 'T' || c == 't' || c == 'F' || c == 'f'; }
 
+// A value that starts with I or N, after an optional sign: one of the
+// words Inf, Infinity, NaN, or a conversion failure.
+bool StartsWordValue(std::string_view text) {
+  const std::size_t first = !text.empty() && IsSign(text[0]) ? 1 : 0;
+  return first < text.size() && StartsWord(text[first]);
+}
+
 }  // namespace
 
 // --------------------------------------------------------------------------
@@ -242,7 +249,9 @@ bool StartsLogical(std::string_view text) {
 }
 
 std::size_t ValueLength(std::string_view rest) {
-  const bool number = !StartsLogical(rest);
+  // A closing parenthesis ends a number, but not a word: "inf)" is no
+  // infinity.
+  const bool number = !StartsLogical(rest) && !StartsWordValue(rest);
   std::size_t i = 0;
   while (i < rest.size() && !EndsValue(rest[i]) && !(number && rest[i] == ')')) ++i;
   return i;

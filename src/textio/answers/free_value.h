@@ -7,8 +7,8 @@
 // other text is malformed (59); so are the forms no user needs: a lone
 // point or sign (".", "+", "-."), an exponent without digits ("1.5E",
 // "1.5-"), a parenthesised pair ("(1,2)"). A value starting with I or N
-// (after an optional sign) must be Inf, Infinity or NaN in any case mix
-// (otherwise 64). A value starting with T, t, F or f, or a point and one of
+// (after an optional sign) runs to the next separator and must be Inf,
+// Infinity or NaN in any case mix (otherwise 64: "inf)" fails). A value starting with T, t, F or f, or a point and one of
 // these, is a logical constant, whatever follows: true -1, false 0.
 //
 // Real items get the decimal text rounded once, to nearest even, directly
@@ -34,7 +34,8 @@
 namespace floodwave::textio {
 
 // The characters that end a value (a line end ends one too). A number also
-// ends at a closing parenthesis.
+// ends at a closing parenthesis; a word (a value starting with I or N after
+// an optional sign) and a logical constant do not.
 bool EndsValue(char c);
 
 // True when `text` starts a logical constant: T, t, F or f, possibly after a

@@ -15,10 +15,14 @@ namespace {
 char g_results_buffer[kFileBufferSize];
 char g_log_buffer[kFileBufferSize];
 
+// DIALOG.DAT is written out at every write, as the console is: it is the
+// record of what a results file was computed from, and must survive a
+// process killed during the run or a disk filled by the rows. The results
+// file keeps its buffer: the speed of long runs depends on it.
 Channel g_channels[kOutputChannelCount] = {
-    {kConsoleOutput, nullptr, 0},
-    {kResultsChannel, g_results_buffer, kFileBufferSize},
-    {kLogChannel, g_log_buffer, kFileBufferSize},
+    {kConsoleOutput, nullptr, 0, false},
+    {kResultsChannel, g_results_buffer, kFileBufferSize, false},
+    {kLogChannel, g_log_buffer, kFileBufferSize, true},
 };
 
 }  // namespace
@@ -57,6 +61,15 @@ int Flush(Channel& channel) {
   const std::size_t used = channel.used;
   channel.used = 0;
   return WriteAll(channel.fd, channel.buffer, used);
+}
+
+int Sync(int fd) {
+  while (fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EINVAL || errno == ENOTSUP || errno == ENOSYS) return 0;
+    return errno;
+  }
+  return 0;
 }
 
 }  // namespace floodwave::textio

@@ -24,13 +24,15 @@ inline constexpr int kOutputChannelCount = 3;
 enum class ChannelState { kUnconnected, kConnected, kRefused, kClosed };
 
 struct Channel {
-  Channel(int unit_number, char* storage, std::size_t size)
-      : unit(unit_number), buffer(storage), capacity(size) {}
+  Channel(int unit_number, char* storage, std::size_t size, bool written_out)
+      : unit(unit_number), buffer(storage), capacity(size), write_out_each(written_out) {}
 
   const int unit;
   // Null for the console, which is written through.
   char* const buffer;
   const std::size_t capacity;
+  // The buffer is handed to the system at the end of every write.
+  const bool write_out_each;
   std::timed_mutex lock;
   ChannelState state = ChannelState::kUnconnected;
   int fd = -1;
@@ -52,5 +54,10 @@ int WriteAll(int fd, const char* data, std::size_t size);
 // Writes out the channel's buffer and empties it, whatever the outcome;
 // the caller holds the channel's lock. Returns 0 or the system's error code.
 int Flush(Channel& channel);
+
+// Asks the system to store the file of `fd` on its medium. Returns 0 or the
+// system's error code; a file system that offers no such request (it
+// answers that it cannot) has been handed everything already.
+int Sync(int fd);
 
 }  // namespace floodwave::textio

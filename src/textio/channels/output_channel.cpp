@@ -53,11 +53,15 @@ void WriteLocked(int unit, const Write& write) {
     }
     if (channel->state != ChannelState::kConnected) {
       error = EBADF;
-    } else if (error = write(*channel); error != 0) {
-      // What the system did not take is lost; the report says so, and the
-      // closing must not try the same write again.
-      channel->state = ChannelState::kRefused;
-      channel->used = 0;
+    } else {
+      error = write(*channel);
+      if (error == 0 && channel->write_out_each) error = Flush(*channel);
+      if (error != 0) {
+        // What the system did not take is lost; the report says so, and the
+        // closing must not try the same write again.
+        channel->state = ChannelState::kRefused;
+        channel->used = 0;
+      }
     }
   }
   if (error != 0) FatalReport(kWriteError, unit, error);
@@ -87,6 +91,17 @@ void ComposeToChannel(int unit, std::size_t most, ComposeWrite compose, const vo
     std::string aside(most, '\0');
     aside.resize(compose(aside.data(), context));
     return Append(channel, aside);
+  });
+}
+
+void WriteOutChannel(int unit) {
+  WriteLocked(unit, [](Channel& channel) { return Flush(channel); });
+}
+
+void SyncChannel(int unit) {
+  WriteLocked(unit, [](Channel& channel) {
+    if (const int error = Flush(channel); error != 0) return error;
+    return Sync(channel.fd);
   });
 }
 

@@ -129,6 +129,23 @@ const std::vector<Row>& Rows() {
       Real({"\t2.5\t"}, 0, 2.5f),
       Real({"2.5\r"}, 0, 2.5f),
       Real({"5)"}, 0, 5.0f),
+      // A number ends at a closing parenthesis; the words run to the next
+      // separator, and a word with anything after it is none of them. A
+      // slash ends every value.
+      Real({"1800)"}, 0, 1800.0f),
+      Real({"inf)"}, 64, kKeptReal),
+      Real({"-Infinity)"}, 64, kKeptReal),
+      Real({"nan)"}, 64, kKeptReal),
+      Real({"+NaN)"}, 64, kKeptReal),
+      Real({"2*inf)"}, 64, kKeptReal),
+      Real({"inf 5"}, 0, kInf),
+      Real({"inf,5"}, 0, kInf),
+      Real({"-Infinity\t)"}, 0, -kInf),
+      Real({"nan\r"}, 0, kNaN),
+      Real({"inf/"}, 0, kInf),
+      Real({"-inf/)"}, 0, -kInf),
+      Int({"inf)"}, 64, 0),
+      Int({"7)"}, 0, 7),
       Real({"2*7"}, 0, 7.0f),
       // Forms nobody needs, taken as malformed.
       Real({"."}, 59, kKeptReal),

@@ -11,6 +11,10 @@
 //   rows U N          N writes of two records each (probe_records.h)
 //   flood U           such writes without end
 //   big U N           one write of N bytes of whole 64-byte records
+//   writeout U        WriteOutChannel(U)
+//   sync U            SyncChannel(U)
+//   sync-fails E      every later fsync fails with the error code E (a
+//                     disk that cannot be provoked into it on demand)
 //   fsize N           the file-size limit set to N bytes
 //   nofile N          the limit of open descriptors set to N
 //   call NAME         an ActiveCall named NAME around the rest of the commands
@@ -22,6 +26,7 @@
 //
 // Running out of commands stops the program too.
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +40,23 @@
 #include "textio/channels/output_channel.h"
 #include "textio/ending/active_calls.h"
 #include "textio/ending/program_end.h"
+
+namespace {
+
+// The error code the next fsync fails with, or 0.
+int g_sync_error = 0;
+
+}  // namespace
+
+// Stands in for the C library's fsync in this probe, so that a sync the
+// system refuses can be had without a failing disk.
+extern "C" int fsync(int fd) {
+  if (g_sync_error != 0) {
+    errno = g_sync_error;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -108,6 +130,15 @@ void Run(int count, char** args) {
     } else if (command == "big") {
       WriteBig(Number(args[i + 1]), Number(args[i + 2]));
       i += 2;
+    } else if (command == "writeout") {
+      WriteOutChannel(Number(args[i + 1]));
+      i += 1;
+    } else if (command == "sync") {
+      SyncChannel(Number(args[i + 1]));
+      i += 1;
+    } else if (command == "sync-fails") {
+      g_sync_error = Number(args[i + 1]);
+      i += 1;
     } else if (command == "fsize") {
       SetLimit(RLIMIT_FSIZE, Number(args[i + 1]));
       i += 1;

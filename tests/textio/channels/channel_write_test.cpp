@@ -1,7 +1,9 @@
 // Writing through the output channels: what reaches the console and the
 // files, and the report when the system refuses a write.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/channel_probe_run.h"
@@ -11,12 +13,12 @@ namespace floodwave::textio {
 namespace {
 
 using testing::BigRecord;
+using testing::ChildInput;
+using testing::ChildOutput;
 using testing::ProbeProcess;
 using testing::ReadFile;
 using testing::RowPair;
 using testing::RunProbe;
-using testing::ChildInput;
-using testing::ChildOutput;
 using testing::TempDir;
 
 std::string Rows(long count) {
@@ -58,6 +60,58 @@ TEST(WriteToChannel, TheConsoleShowsAPromptBeforeTheProgramWaits) {
   const auto result = probe.Finish();
   EXPECT_EQ(result.exit_status, 24);
   EXPECT_EQ(result.out, " NAME OF THE RESULTS FILE? ");
+}
+
+// DIALOG.DAT is handed to the system at every write, the results file
+// only when asked (or when its buffer fills): while the probe waits, and
+// after it is killed without any chance to close its files, DIALOG.DAT
+// holds everything written to it and the results file what was written out.
+TEST(WriteToChannel, DialogDatHoldsEveryWriteEvenAfterTheProcessIsKilled) {
+  TempDir dir;
+  ProbeProcess probe(dir, {"start", "open", "7", "DIALOG.DAT", "open", "5", "R.TXT", "line", "7",
+                           " BANNER", "prompt", "7", " B (m) = ", "line", "5", " HEADER", "writeout",
+                           "5", "line", "5", " ROW", "prompt", "-1", " READY", "read"},
+                     ChildOutput::kPipe, ChildInput::kHeldOpen);
+  ASSERT_TRUE(probe.WaitForOutput(" READY"));
+  EXPECT_EQ(ReadFile(dir / "DIALOG.DAT"), " BANNER\r\n B (m) = ");
+  EXPECT_EQ(ReadFile(dir / "R.TXT"), " HEADER\r\n");
+  probe.Signal(SIGKILL);
+  const auto result = probe.Finish();
+  EXPECT_EQ(result.signal, SIGKILL);
+  EXPECT_EQ(ReadFile(dir / "DIALOG.DAT"), " BANNER\r\n B (m) = ");
+  EXPECT_EQ(ReadFile(dir / "R.TXT"), " HEADER\r\n");
+}
+
+// A sync the system refuses is a refused write of that channel; a file
+// system that offers no sync at all (EINVAL) has nothing more to store.
+TEST(RefusedWrite, AFailedSyncIsReportedAsARefusedWrite) {
+  struct Case {
+    int error;
+    int status;
+    std::string_view system_text;
+  };
+  const Case cases[] = {{0, 0, ""},
+                        {EIO, 38, "Input/output error"},
+                        {ENOSPC, 38, "No space left on device"},
+                        {EDQUOT, 38, "Disk quota exceeded"},
+                        {EINVAL, 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    TempDir dir;
+    const auto result =
+        RunProbe(dir, {"start", "open", "7", "DIALOG.DAT", "open", "5", "R.TXT", "line", "7", " LOG",
+                       "line", "5", " ROW", "sync-fails", std::to_string(c.error), "sync", "7",
+                       "line", "7", " AFTER"});
+    EXPECT_EQ(result.exit_status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(ReadFile(dir / "DIALOG.DAT"), " LOG\r\n AFTER\r\n");
+    } else {
+      EXPECT_EQ(result.err, RefusedWriteReport(c.system_text, 7, dir / "DIALOG.DAT"));
+      EXPECT_EQ(ReadFile(dir / "DIALOG.DAT"), " LOG\r\n");
+    }
+    EXPECT_EQ(ReadFile(dir / "R.TXT"), " ROW\r\n");
+  }
 }
 
 TEST(RefusedWrite, AFullConsoleIsReportedAndTheFilesCompleted) {

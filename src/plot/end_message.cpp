@@ -1,0 +1,79 @@
+#include "plot/end_message.h"
+
+#include <array>
+#include <cstddef>
+
+#include "report/run_end_blocks.h"
+
+namespace floodwave::plot {
+namespace {
+
+// A layout made only of literal texts and new-record marks, split into its
+// records at compile time.
+template <class Item>
+struct Literal;
+template <textio::FixedString S>
+struct Literal<textio::Lit<S>> {
+  static constexpr bool kSlash = false;
+  static constexpr std::string_view kText = textio::Lit<S>::kText;
+};
+template <>
+struct Literal<textio::Slash> {
+  static constexpr bool kSlash = true;
+  static constexpr std::string_view kText = {};
+};
+
+template <class... Items>
+consteval std::size_t RecordCount(textio::Layout<Items...>) {
+  return 1 + (std::size_t{0} + ... + (Literal<Items>::kSlash ? 1u : 0u));
+}
+
+template <std::size_t N, class... Items>
+consteval std::array<std::string_view, N> Records(textio::Layout<Items...>) {
+  std::array<std::string_view, N> records{};
+  std::size_t k = 0;
+  // One literal at most per record in these blocks; a second would need
+  // joining, which none of them does.
+  ((Literal<Items>::kSlash ? (void)++k : (void)(records[k] = Literal<Items>::kText)), ...);
+  return records;
+}
+
+template <const auto& Block>
+constexpr auto kRecords = Records<RecordCount(Block)>(Block);
+
+}  // namespace
+
+std::string_view EndingName(Ending ending) {
+  switch (ending) {
+    case Ending::kNormal: return "normal";
+    case Ending::kDepth: return "depth";
+    case Ending::kCourant: return "courant";
+    case Ending::kTimeStepTooSmall: return "time_step_too_small";
+    case Ending::kCut: break;
+  }
+  return "cut";
+}
+
+std::string_view EndingText(Ending ending) {
+  switch (ending) {
+    case Ending::kNormal: return "normal end";
+    case Ending::kDepth: return "stopped: computed depth not positive";
+    case Ending::kCourant: return "stopped: Courant condition not met";
+    case Ending::kTimeStepTooSmall: return "stopped: time step too small for the duration";
+    case Ending::kCut: break;
+  }
+  return "file cut short: no end message";
+}
+
+std::span<const std::string_view> EndRecords(Ending ending) {
+  switch (ending) {
+    case Ending::kNormal: return kRecords<run_end_blocks::kNormalEnd>;
+    case Ending::kDepth: return kRecords<run_end_blocks::kDepthStop>;
+    case Ending::kCourant: return kRecords<run_end_blocks::kCourantStop>;
+    case Ending::kTimeStepTooSmall: return kRecords<run_end_blocks::kTimeFrozenStop>;
+    case Ending::kCut: break;
+  }
+  return {};
+}
+
+}  // namespace floodwave::plot

@@ -1,0 +1,298 @@
+#include "plot/plot_command.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "plot/csv_writer.h"
+#include "plot/decimator.h"
+#include "plot/output_file.h"
+#include "plot/plot_figure.h"
+#include "plot/results_reader.h"
+#include "plot/summary.h"
+#include "plot/summary_output.h"
+
+namespace floodwave::plot {
+namespace {
+
+constexpr std::string_view kProgram = "floodwave-plot";
+// Bins of the time axis: about one per pixel of the plot's width.
+constexpr int kPlotBins = 800;
+
+constexpr std::string_view kUsage =
+    "usage: floodwave-plot [-o OUT.svg] [--csv OUT.csv|-] [--summary] [--summary-csv OUT.csv|-]\n"
+    "                      [--force] RESULTS [RESULTS...]\n";
+
+constexpr std::string_view kHelp =
+    "Reads results files written by floodwave and draws their hydrographs,\n"
+    "writes their rows as CSV and summarises each run.\n"
+    "\n"
+    "  -o OUT.svg            the plot (three panels: discharge, depth, velocity)\n"
+    "  --csv OUT.csv         every row and station as CSV; - for standard output\n"
+    "  --summary             the summary table on standard output\n"
+    "  --summary-csv OUT.csv the summary, one CSV line per station; - for standard output\n"
+    "  --force               replace output files that exist\n"
+    "  --help                this text\n"
+    "\n"
+    "Without an output option the plot goes beside the first results file\n"
+    "(its name with .svg added) and the summary to standard output. Several\n"
+    "results files are overlaid in one plot and follow one another in the CSV.\n"
+    "\n"
+    "Exit status: 0 done, 1 bad input or an output that cannot be written,\n"
+    "2 bad usage.\n";
+
+struct Options {
+  std::optional<std::string> plot, csv, summary_csv;
+  bool summary = false;
+  bool force = false;
+  bool help = false;
+  std::vector<std::string> inputs;
+};
+
+// The options, or the complaint that goes before the usage.
+std::optional<Options> Parse(std::span<const std::string> args, std::string& complaint) {
+  Options o;
+  bool only_files = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (only_files || a == "-" || a.empty() || a[0] != '-') {
+      o.inputs.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      only_files = true;
+      continue;
+    }
+    auto value = [&](std::optional<std::string>& target, std::string_view name) -> bool {
+      std::string v;
+      const std::string prefix = std::string(name) + "=";
+      if (a.rfind(prefix, 0) == 0 && name.size() > 2) {
+        v = a.substr(prefix.size());
+      } else if (i + 1 < args.size()) {
+        v = args[++i];
+      } else {
+        complaint = std::string(name) + " needs a file name";
+        return false;
+      }
+      if (v.empty()) {
+        complaint = std::string(name) + " needs a file name";
+        return false;
+      }
+      if (target) {
+        complaint = std::string(name) + " given twice";
+        return false;
+      }
+      target = v;
+      return true;
+    };
+    auto is = [&](std::string_view name) { return a == name || a.rfind(std::string(name) + "=", 0) == 0; };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--summary") {
+      o.summary = true;
+    } else if (a == "--force") {
+      o.force = true;
+    } else if (a == "-o") {
+      if (!value(o.plot, "-o")) return std::nullopt;
+    } else if (is("--csv")) {
+      if (!value(o.csv, "--csv")) return std::nullopt;
+    } else if (is("--summary-csv")) {
+      if (!value(o.summary_csv, "--summary-csv")) return std::nullopt;
+    } else {
+      complaint = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  if (o.help) return o;
+  if (o.inputs.empty()) {
+    complaint = "no results file given";
+    return std::nullopt;
+  }
+  if (o.plot == "-") {
+    complaint = "-o needs a file name (the plot is not written to standard output)";
+    return std::nullopt;
+  }
+  if (!o.plot && !o.csv && !o.summary_csv && !o.summary) {
+    o.plot = o.inputs.front() + ".svg";
+    o.summary = true;
+  }
+  const int to_stdout = (o.csv == "-") + (o.summary_csv == "-") + (o.summary ? 1 : 0);
+  if (to_stdout > 1) {
+    complaint = "only one of --csv -, --summary-csv - and --summary can write to standard output";
+    return std::nullopt;
+  }
+  return o;
+}
+
+class Reporter {
+ public:
+  explicit Reporter(std::ostream& err) : err_(err) {}
+  void Say(std::string_view file, std::int64_t line, std::string_view kind, std::string_view text) {
+    err_ << kProgram << ": " << file;
+    if (line > 0) err_ << ':' << line;
+    err_ << ": ";
+    if (!kind.empty()) err_ << kind << ": ";
+    err_ << text << '\n';
+  }
+
+ private:
+  std::ostream& err_;
+};
+
+// One results file on its way through the outputs.
+struct Run {
+  std::string name;
+  std::optional<ResultsHeader> header;
+  std::unique_ptr<Decimator> data;
+  std::unique_ptr<SummaryBuilder> summary;
+  ReadResult read;
+  std::int64_t rows_without_time = 0;
+};
+
+std::unique_ptr<OutputFile> MakeOutput(const std::optional<std::string>& path, bool force, std::ostream& out) {
+  if (!path) return nullptr;
+  if (*path == "-") return std::make_unique<OutputFile>(out);
+  return std::make_unique<OutputFile>(*path, force);
+}
+
+}  // namespace
+
+int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  std::string complaint;
+  const std::optional<Options> parsed = Parse(args, complaint);
+  if (!parsed) {
+    err << kProgram << ": " << complaint << '\n' << kUsage;
+    return kExitBadUsage;
+  }
+  const Options& o = *parsed;
+  if (o.help) {
+    out << kUsage << '\n' << kHelp;
+    return out.flush() ? kExitOk : kExitBadInput;
+  }
+  Reporter report(err);
+
+  // Every output is checked before anything is read, so that a name that
+  // is taken costs no time; each appears only once everything is written.
+  const std::unique_ptr<OutputFile> plot = MakeOutput(o.plot, o.force, out);
+  const std::unique_ptr<OutputFile> csv = MakeOutput(o.csv, o.force, out);
+  const std::unique_ptr<OutputFile> summary_csv = MakeOutput(o.summary_csv, o.force, out);
+  for (OutputFile* f : {plot.get(), csv.get(), summary_csv.get()}) {
+    if (f == nullptr || f->is_stdout()) continue;
+    for (const std::string& name : o.inputs) {
+      std::error_code ec;
+      if (std::filesystem::equivalent(f->path(), name, ec)) {
+        // Even with --force: the file being read is never the output.
+        report.Say(f->path(), 0, "", "is a results file being read");
+        return kExitBadInput;
+      }
+    }
+  }
+  for (OutputFile* f : {plot.get(), csv.get(), summary_csv.get()}) {
+    if (f != nullptr && !f->Open()) {
+      report.Say(f->path(), 0, "", f->error());
+      return kExitBadInput;
+    }
+  }
+
+  // Rows sent to standard output cannot be taken back: the files are
+  // checked whole first, so that bad input leaves nothing written there.
+  if (csv && csv->is_stdout()) {
+    for (const std::string& name : o.inputs) {
+      const ReadResult check = ReadResultsFile(name, {});
+      if (!check.ok) {
+        report.Say(name, check.error.line, "", check.error.text);
+        return kExitBadInput;
+      }
+    }
+  }
+
+  std::optional<RowCsvWriter> rows_csv;
+  if (csv) rows_csv.emplace(*csv, o.inputs.size() > 1);
+
+  std::vector<Run> runs(o.inputs.size());
+  for (std::size_t i = 0; i < o.inputs.size(); ++i) {
+    Run& run = runs[i];
+    run.name = o.inputs[i];
+    RowHandlers handlers;
+    handlers.on_header = [&](const ResultsHeader& header) {
+      run.header = header;
+      const std::optional<double> tmax = header.Value(header_fields::kFieldTMAX);
+      const double width = tmax && *tmax > 0 ? *tmax / kPlotBins : 1.0;
+      run.data = std::make_unique<Decimator>(kSeriesPerRun, kPlotBins, 0.0, width);
+      run.summary = std::make_unique<SummaryBuilder>(run.name, *run.header);
+      if (rows_csv) rows_csv->Begin(run.name, *run.header);
+    };
+    handlers.on_row = [&](const Row& row) {
+      if (rows_csv) rows_csv->Add(row);
+      run.summary->Add(row);
+      if (!row.time.known()) {
+        ++run.rows_without_time;
+        return;
+      }
+      std::array<std::optional<double>, kSeriesPerRun> v;
+      for (std::size_t s = 0; s < v.size(); ++s) {
+        if (row.values[s].known()) v[s] = row.values[s].value();
+      }
+      run.data->Add(row.time.value(), v);
+    };
+    run.read = ReadResultsFile(run.name, handlers);
+    if (!run.read.ok) {
+      report.Say(run.name, run.read.error.line, "", run.read.error.text);
+      return kExitBadInput;
+    }
+    for (const Note& n : run.read.warnings) report.Say(run.name, n.line, "warning", n.text);
+    for (const Note& n : run.read.notes) report.Say(run.name, n.line, "note", n.text);
+    if (run.rows_without_time > 0) {
+      report.Say(run.name, 0, "note",
+                 std::to_string(run.rows_without_time) +
+                     " rows without a printed time (asterisks) are left out of the plot and the volumes");
+    }
+  }
+
+  std::vector<RunSummary> summaries;
+  for (Run& run : runs) summaries.push_back(run.summary->Finish(run.read));
+
+  if (plot) {
+    std::vector<PlottedRun> plotted;
+    for (Run& run : runs) {
+      PlottedRun p;
+      p.name = run.name;
+      p.header = &*run.header;
+      p.data = run.data.get();
+      p.ending = run.read.ending;
+      if (run.read.last_time) p.last_time = run.read.last_time->value();
+      p.last_time_text = run.read.last_time_text;
+      plotted.push_back(std::move(p));
+    }
+    std::vector<std::string> notes;
+    plot->Write(DrawFigure(plotted, notes));
+    for (const std::string& n : notes) report.Say(o.plot.value_or(""), 0, "note", n);
+  }
+  if (summary_csv) {
+    summary_csv->Write(SummaryCsvHeader() + "\n");
+    for (const RunSummary& s : summaries) summary_csv->Write(SummaryCsvRows(s));
+  }
+  if (o.summary) {
+    std::string table;
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+      if (i > 0) table += '\n';
+      table += SummaryTable(summaries[i]);
+    }
+    out << table;
+  }
+
+  int status = kExitOk;
+  for (OutputFile* f : {plot.get(), csv.get(), summary_csv.get()}) {
+    if (f != nullptr && !f->Commit()) {
+      report.Say(f->path(), 0, "", f->error());
+      status = kExitBadInput;
+    }
+  }
+  if (o.summary && !out.flush()) status = kExitBadInput;
+  return status;
+}
+
+}  // namespace floodwave::plot

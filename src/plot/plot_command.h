@@ -1,0 +1,24 @@
+// floodwave-plot: hydrograph plots, CSV and a summary from results files.
+//
+//   floodwave-plot [-o OUT.svg] [--csv OUT.csv|-] [--summary]
+//                  [--summary-csv OUT.csv|-] [--force] RESULTS [RESULTS...]
+//
+// Without an output option it writes the plot beside the first results
+// file (its name with ".svg" added) and prints the summary.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace floodwave::plot {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadInput = 1;
+inline constexpr int kExitBadUsage = 2;
+
+// Runs the command with `args` (without the program name); standard output
+// and standard error are `out` and `err`. Returns the exit status.
+int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace floodwave::plot

@@ -1,0 +1,45 @@
+// Axes: round tick values for a range of data, and the mapping of data to
+// the drawing. Ticks are 1, 2, 2.5 or 5 times a power of ten.
+#pragma once
+
+#include <string>
+
+namespace floodwave::plot {
+
+struct Ticks {
+  double step = 1;
+  long long first = 0;  // the first tick is first * step
+  int count = 0;        // ticks from first * step in steps of `step`
+  int decimals = 0;     // that the labels need to show every tick exactly
+
+  double Value(int i) const { return static_cast<double>(first + i) * step; }
+  double Low() const { return Value(0); }
+  double High() const { return Value(count - 1); }
+};
+
+enum class TickRange {
+  kCover,   // the ticks reach out to cover the data: an axis of its own
+  kInside,  // only ticks within the data range: a given axis
+};
+
+// At most `most` intervals between ticks over [lo, hi] (kCover), or ticks
+// inside [lo, hi] with the step chosen the same way (kInside). An empty or
+// reversed range is widened around its value first, so there are always at
+// least two ticks for kCover. Not-finite bounds give the range 0 to 1.
+Ticks NiceTicks(double lo, double hi, int most, TickRange range);
+
+// Tick i written with the ticks' decimals; never "-0".
+std::string TickLabel(const Ticks& ticks, int i);
+
+// A number as a label shows it: at most `decimals` decimals, trailing zeros
+// and a trailing point dropped ("2500.000" -> "2500", "0.250" -> "0.25").
+std::string TrimNumber(std::string_view printed);
+
+// Data interval [d0, d1] onto drawing interval [p0, p1] (p1 < p0 for an
+// upward vertical axis).
+struct LinearScale {
+  double d0 = 0, d1 = 1, p0 = 0, p1 = 1;
+  double operator()(double v) const { return p0 + (v - d0) * (p1 - p0) / (d1 - d0); }
+};
+
+}  // namespace floodwave::plot

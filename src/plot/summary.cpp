@@ -1,0 +1,164 @@
+#include "plot/summary.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "hydraulics/section.h"
+
+namespace floodwave::plot {
+namespace {
+
+namespace hf = header_fields;
+
+// A known value of `decimals` decimals brought to `want` decimals; the row
+// and header fields used here have at most that many.
+std::optional<std::int64_t> Scaled(const FieldValue& v, int want) {
+  if (!v.known() || v.decimals > want) return std::nullopt;
+  std::int64_t s = v.scaled;
+  for (int d = v.decimals; d < want; ++d) s *= 10;
+  return s;
+}
+
+constexpr double kVolumeScale = 2.0 * 100.0 * 1000.0;  // the 1/2, hundredths, thousandths
+
+}  // namespace
+
+std::optional<double> KinematicCelerity(float B, float m, float Jf, float n, float hn) {
+  const Section s = MakeSection(B, m, Jf, n);
+  const double h = hn;
+  const double A = SectionArea(h, s);
+  const double P = WettedPerimeter(h, s);
+  const double T = B + 2.0 * m * h;
+  if (!(T > 0) || !(P > 0) || !(A > 0)) return std::nullopt;
+  const double R = A / P;
+  const double V = ManningFlow(h, s).V;
+  const double c = V * (5.0 / 3.0 - (2.0 / 3.0) * R * (2.0 * s.side) / T);
+  if (!std::isfinite(c)) return std::nullopt;
+  return c;
+}
+
+SummaryBuilder::SummaryBuilder(std::string file, const ResultsHeader& header)
+    : file_(std::move(file)), header_(header), Qo_(Scaled(header[hf::kFieldQo], 3)) {}
+
+void SummaryBuilder::Add(const Row& row) {
+  const std::optional<std::int64_t> t = Scaled(row.time, 2);
+  for (int k = 1; k <= 3; ++k) {
+    Track& tr = tracks_[static_cast<std::size_t>(k - 1)];
+    const std::optional<std::int64_t> q = Scaled(row.Q(k), 3);
+    const std::optional<std::int64_t> h = Scaled(row.H(k), 3);
+    const std::optional<std::int64_t> u = Scaled(row.U(k), 3);
+    // The first row that reaches the greatest value holds its time.
+    if (q && (!tr.peak_q || *q > *tr.peak_q)) {
+      tr.peak_q = q;
+      tr.peak_q_text.assign(row.Q(k).text);
+      tr.peak_time = t;
+      tr.peak_time_text = t ? std::string(row.time.text) : std::string();
+    }
+    if (h && (!tr.max_h || *h > *tr.max_h)) {
+      tr.max_h = h;
+      tr.max_h_text.assign(row.H(k).text);
+    }
+    if (u && (!tr.max_u || *u > *tr.max_u)) {
+      tr.max_u = u;
+      tr.max_u_text.assign(row.U(k).text);
+    }
+    const std::optional<std::int64_t>& q0 = previous_q_[static_cast<std::size_t>(k - 1)];
+    if (any_row_) {
+      if (t && previous_time_ && q && q0) {
+        const Int128 dt = *t - *previous_time_;
+        tr.volume += dt * (*q + *q0);
+        if (Qo_) tr.flood += dt * (*q + *q0 - 2 * *Qo_);
+      } else {
+        tr.volume_complete = false;
+      }
+    }
+    previous_q_[static_cast<std::size_t>(k - 1)] = q;
+    tr.last_q = q;
+  }
+  previous_time_ = t;
+  any_row_ = true;
+}
+
+RunSummary SummaryBuilder::Finish(const ReadResult& read) {
+  RunSummary s;
+  s.file = file_;
+  s.ending = read.ending;
+  s.last_time = read.last_time ? read.last_time_text : std::string();
+  s.rows = read.rows;
+
+  const auto QMAX = header_.Value(hf::kFieldQMAX);
+  const auto TPEAK = header_.Value(hf::kFieldTPEAK), TDECAY = header_.Value(hf::kFieldTDECAY);
+  const Track& first = tracks_[0];
+  const std::optional<std::int64_t> x1 = Scaled(header_.Distance(1), 3);
+
+  // The wave has passed when the inflow is back to Q0 and every station
+  // carries no more than 1 % of its peak's excess over Q0.
+  bool outlasted = read.last_time && TPEAK && TDECAY && Qo_ && any_row_ &&
+                   read.last_time->value() >= *TPEAK + *TDECAY;
+  for (const Track& tr : tracks_) {
+    if (!outlasted) break;
+    if (!tr.last_q || !tr.peak_q || !tr.volume_complete) {
+      outlasted = false;
+      break;
+    }
+    const std::int64_t excess = *tr.peak_q - *Qo_;
+    outlasted = std::llabs(*tr.last_q - *Qo_) * 100 <= std::llabs(excess);
+  }
+  s.outlasted_wave = outlasted;
+
+  for (int k = 1; k <= 3; ++k) {
+    const Track& tr = tracks_[static_cast<std::size_t>(k - 1)];
+    StationSummary& st = s.stations[static_cast<std::size_t>(k - 1)];
+    st.station = k;
+    st.node = header_.Node(k);
+    if (header_.Distance(k).known()) st.distance.assign(header_.Distance(k).text);
+    st.peak_q = tr.peak_q_text;
+    st.peak_time = tr.peak_time_text;
+    st.max_depth = tr.max_h_text;
+    st.max_velocity = tr.max_u_text;
+    if (tr.peak_q && QMAX && *QMAX != 0) {
+      st.attenuation_qmax_pct = 100.0 * (*QMAX - static_cast<double>(*tr.peak_q) / 1000.0) / *QMAX;
+    }
+    if (tr.peak_q && first.peak_q && *first.peak_q != 0) {
+      st.attenuation_first_pct =
+          100.0 * static_cast<double>(*first.peak_q - *tr.peak_q) / static_cast<double>(*first.peak_q);
+    }
+    if (tr.peak_time && first.peak_time) {
+      const std::int64_t lag = *tr.peak_time - *first.peak_time;
+      st.lag_s = static_cast<double>(lag) / 100.0;
+      const std::optional<std::int64_t> xk = Scaled(header_.Distance(k), 3);
+      // Stations on the same node, or peaks at the same time, give none.
+      if (lag != 0 && xk && x1 && *xk != *x1) {
+        st.peak_celerity_ms = (static_cast<double>(*xk - *x1) / 1000.0) / (static_cast<double>(lag) / 100.0);
+      }
+    }
+    if (any_row_ && tr.volume_complete) {
+      st.volume_m3 = static_cast<double>(tr.volume) / kVolumeScale;
+      if (Qo_) st.flood_volume_m3 = static_cast<double>(tr.flood) / kVolumeScale;
+    }
+  }
+  if (outlasted && s.stations[0].flood_volume_m3 && *s.stations[0].flood_volume_m3 != 0) {
+    const double v1 = *s.stations[0].flood_volume_m3;
+    for (StationSummary& st : s.stations) {
+      if (st.flood_volume_m3) st.continuity_pct = 100.0 * (*st.flood_volume_m3 - v1) / v1;
+    }
+  }
+
+  const auto B = header_.Value(hf::kFieldB), m = header_.Value(hf::kFieldm);
+  const auto Jf = header_.Value(hf::kFieldJf), n = header_.Value(hf::kFieldn);
+  const auto hn = header_.Value(hf::kFieldhn);
+  if (B && m && Jf && n && hn) {
+    s.kinematic_celerity_ms = KinematicCelerity(static_cast<float>(*B), static_cast<float>(*m),
+                                                static_cast<float>(*Jf), static_cast<float>(*n),
+                                                static_cast<float>(*hn));
+  }
+  const std::optional<std::int64_t> Uo = Scaled(header_[hf::kFieldUo], 3);
+  const std::optional<std::int64_t> Co = Scaled(header_[hf::kFieldCo], 3);
+  if (Uo && Co) {
+    s.dynamic_plus_ms = static_cast<double>(*Uo + *Co) / 1000.0;
+    s.dynamic_minus_ms = static_cast<double>(*Uo - *Co) / 1000.0;
+  }
+  return s;
+}
+
+}  // namespace floodwave::plot

@@ -1,0 +1,89 @@
+// The figures of a run read from its rows: per station the peak discharge
+// and its time, the greatest depth and velocity, the attenuation of the
+// peak, its lag behind the first station and the mean celerity of the peak
+// over that reach, the volume that passed and the flood volume above the
+// base flow; and, for comparison, the celerities theory gives for the
+// initial uniform flow. Gathered row by row, in constant memory.
+//
+// Volumes are the trapezoidal rule over the rows, V = sum of
+// (T_i - T_(i-1)) * (Q_i + Q_(i-1)) / 2, summed exactly on the printed
+// digits; the flood volume is the same with Q - Q0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "plot/end_message.h"
+#include "plot/field_value.h"
+#include "plot/results_header.h"
+#include "plot/results_reader.h"
+
+namespace floodwave::plot {
+
+// Exact sums of products of printed digits over millions of rows.
+__extension__ typedef __int128 Int128;
+
+struct StationSummary {
+  int station = 0;  // 1 to 3
+  std::optional<int> node;
+  std::string distance;      // as printed, empty when not given
+  std::string peak_q;        // texts as printed, empty when unknown
+  std::string peak_time;
+  std::string max_depth;
+  std::string max_velocity;
+  std::optional<double> attenuation_qmax_pct;
+  std::optional<double> attenuation_first_pct;
+  std::optional<double> lag_s;
+  std::optional<double> peak_celerity_ms;
+  std::optional<double> volume_m3;
+  std::optional<double> flood_volume_m3;
+  std::optional<double> continuity_pct;
+};
+
+struct RunSummary {
+  std::string file;
+  std::array<StationSummary, 3> stations;
+  std::optional<double> kinematic_celerity_ms;  // dQ/dA at hn, Manning
+  std::optional<double> dynamic_plus_ms;        // U0 + C0
+  std::optional<double> dynamic_minus_ms;       // U0 - C0
+  Ending ending = Ending::kCut;
+  std::string last_time;                        // of the last row, as printed
+  std::int64_t rows = 0;
+  bool outlasted_wave = false;
+};
+
+// dQ/dA of Manning's uniform flow at depth hn for the trapezoid (B, m):
+// with A = (B + m h) h, T = B + 2 m h, P = B + 2 h sqrt(1 + m^2) and
+// R = A / P, Q = A R^(2/3) sqrt(Jf) / n gives
+//   dQ/dA = V * (5/3 - (2/3) * R * 2 sqrt(1 + m^2) / T),
+// V the Manning velocity at hn. Nothing for a section without top width.
+std::optional<double> KinematicCelerity(float B, float m, float Jf, float n, float hn);
+
+class SummaryBuilder {
+ public:
+  SummaryBuilder(std::string file, const ResultsHeader& header);
+  void Add(const Row& row);
+  RunSummary Finish(const ReadResult& read);
+
+ private:
+  struct Track {
+    std::optional<std::int64_t> peak_q, max_h, max_u;  // scaled by 1000
+    std::string peak_q_text, peak_time_text, max_h_text, max_u_text;
+    std::optional<std::int64_t> peak_time;  // hundredths of a second
+    Int128 volume = 0;      // hundredths * thousandths * 2
+    Int128 flood = 0;
+    bool volume_complete = true;  // no gap in the rows
+    std::optional<std::int64_t> last_q;
+  };
+  std::string file_;
+  const ResultsHeader& header_;
+  std::optional<std::int64_t> Qo_;  // thousandths
+  std::array<Track, 3> tracks_;
+  std::optional<std::int64_t> previous_time_;  // hundredths
+  std::array<std::optional<std::int64_t>, 3> previous_q_;
+  bool any_row_ = false;
+};
+
+}  // namespace floodwave::plot

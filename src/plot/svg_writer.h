@@ -1,0 +1,42 @@
+// A small SVG writer: elements with their attributes written straight into
+// a string, texts escaped, coordinates with one decimal. Enough for line
+// plots; no dependency beyond the standard library.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "plot/decimator.h"
+
+namespace floodwave::plot {
+
+class SvgWriter {
+ public:
+  using Attributes = std::initializer_list<std::pair<std::string_view, std::string>>;
+
+  SvgWriter(double width, double height);
+
+  void Open(std::string_view tag, Attributes attributes = {});
+  void Close(std::string_view tag);
+  void Line(double x1, double y1, double x2, double y2, Attributes attributes = {});
+  void Rect(double x, double y, double w, double h, Attributes attributes = {});
+  void Circle(double x, double y, double r, Attributes attributes = {});
+  void Text(double x, double y, std::string_view text, Attributes attributes = {});
+  // Points already in drawing coordinates.
+  void Polyline(std::span<const Point> points, Attributes attributes = {});
+
+  // The finished document.
+  std::string Finish();
+
+  static std::string Number(double v);
+  static std::string Escape(std::string_view text);
+
+ private:
+  void Attrs(Attributes attributes);
+  std::string out_;
+};
+
+}  // namespace floodwave::plot

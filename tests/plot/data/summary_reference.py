@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Reference figures of a floodwave results file, computed independently of
+floodwave-plot: peaks, lags, volumes and the kinematic celerity.
+
+Usage: summary_reference.py RESULTS > reference.csv
+
+The columns are read at the positions the results file is documented with
+(header page fields and the 124-column station rows); sums are exact
+fractions of the printed decimals; the kinematic celerity dQ/dA at hn is a
+central difference of Manning's discharge over the trapezoid's area, not
+the closed form the program uses.
+"""
+import csv
+import math
+import sys
+from fractions import Fraction
+
+
+def field(line, first, last):
+    """Columns first..last (from 1) as a Fraction, or None for asterisks/NaN."""
+    text = line[first - 1:last].strip()
+    if not text or set(text) == {"*"} or text in ("NaN", "Infinity", "-Infinity"):
+        return None
+    return Fraction(text)
+
+
+def main(path):
+    with open(path, "rb") as f:
+        lines = f.read().decode("ascii").split("\r\n")
+    head = lines[:24]
+    B = field(head[6], 45, 51)
+    n = field(head[6], 109, 114)
+    m = field(head[7], 45, 51)
+    hn = field(head[7], 109, 114)
+    Jf = field(head[8], 45, 52)
+    Qo = field(head[10], 47, 54)
+    QMAX = field(head[14], 85, 92)
+    TPEAK = field(head[13], 85, 93)
+    TDECAY = field(head[15], 85, 93)
+    X = [field(head[21], 43, 50), field(head[21], 80, 87), field(head[21], 117, 124)]
+
+    rows = []
+    for line in lines[24:]:
+        if len(line) != 124:
+            break
+        t = field(line, 4, 13)
+        st = []
+        for k in range(3):
+            base = 19 + 37 * k
+            st.append((field(line, base, base + 9), field(line, base + 11, base + 20),
+                       field(line, base + 22, base + 31)))
+        rows.append((t, st))
+
+    def manning_q(h):
+        area = (float(B) + float(m) * h) * h
+        perimeter = float(B) + 2 * h * math.sqrt(1 + float(m) ** 2)
+        return area * (area / perimeter) ** (2 / 3) * math.sqrt(float(Jf)) / float(n)
+
+    def area(h):
+        return (float(B) + float(m) * h) * h
+
+    e = 1e-5
+    h0 = float(hn)
+    kinematic = (manning_q(h0 + e) - manning_q(h0 - e)) / (area(h0 + e) - area(h0 - e))
+
+    out = csv.writer(sys.stdout, lineterminator="\n")
+    out.writerow(["station", "peak_discharge_m3s", "peak_time_s", "max_depth_m", "max_velocity_ms",
+                  "attenuation_qmax_pct", "lag_s", "peak_celerity_ms", "kinematic_celerity_ms",
+                  "volume_m3", "flood_volume_m3", "continuity_pct"])
+    peaks = []
+    floods = []
+    volumes = []
+    last_q = []
+    for k in range(3):
+        q = [r[1][k][0] for r in rows]
+        t = [r[0] for r in rows]
+        peak = max(q)
+        i = q.index(peak)
+        volume = sum((t[j] - t[j - 1]) * (q[j] + q[j - 1]) / 2 for j in range(1, len(rows)))
+        flood = sum((t[j] - t[j - 1]) * (q[j] + q[j - 1] - 2 * Qo) / 2 for j in range(1, len(rows)))
+        peaks.append((peak, t[i]))
+        floods.append(flood)
+        volumes.append(volume)
+        last_q.append(q[-1])
+    passed = rows[-1][0] >= TPEAK + TDECAY and all(
+        abs(last_q[k] - Qo) * 100 <= abs(peaks[k][0] - Qo) for k in range(3))
+    for k in range(3):
+        peak, tp = peaks[k]
+        lag = tp - peaks[0][1]
+        celerity = "" if lag == 0 or X[k] == X[0] else "%.6f" % float((X[k] - X[0]) / lag)
+        continuity = "%.6f" % float(100 * (floods[k] - floods[0]) / floods[0]) if passed else ""
+        out.writerow([k + 1, "%.3f" % peak, "%.2f" % tp,
+                      "%.3f" % max(r[1][k][1] for r in rows), "%.3f" % max(r[1][k][2] for r in rows),
+                      "%.6f" % float(100 * (QMAX - peak) / QMAX), "%.2f" % lag, celerity,
+                      "%.6f" % kinematic, "%.6f" % float(volumes[k]), "%.6f" % float(floods[k]), continuity])
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,109 @@
+// The plot as a renderer sees it: it parses as XML, rasterises, and holds
+// the lines and labels it should.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "plot/plot_runner.h"
+#include "plot/svg_writer.h"
+
+namespace floodwave::plot {
+namespace {
+
+using namespace floodwave::plot::testing;
+using floodwave::testing::ReadFile;
+using floodwave::testing::TempDir;
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+void ExpectRenders(const TempDir& dir, const std::string& svg) {
+  const auto xmllint = FindProgram("xmllint");
+  const auto rsvg_convert = FindProgram("rsvg-convert");
+  if (!xmllint || !rsvg_convert) {
+    GTEST_SKIP() << "xmllint (libxml2-utils) and rsvg-convert (librsvg2-bin) are needed";
+  }
+  const CommandRun xml = RunTool(*xmllint, dir, {"--noout", svg});
+  EXPECT_EQ(xml.status, 0) << xml.err;
+  const std::string png = dir / "plot.png";
+  const CommandRun render = RunTool(*rsvg_convert, dir, {"-o", png, svg});
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_EQ(render.err, "") << "the renderer has nothing to complain about";
+  EXPECT_TRUE(std::filesystem::exists(png) && std::filesystem::file_size(png) > 0) << "an image was drawn";
+}
+
+TEST(SvgRender, WorkedExampleHasItsLinesAndLabels) {
+  TempDir dir;
+  MakeResults(dir, WorkedAnswers("0.25", "7200", "240", "WAVE.RES"));
+  const CommandRun plot = Plot({dir / "WAVE.RES"});  // plot beside the file, summary printed
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "WAVE.RES.svg");
+  ExpectRenders(dir, dir / "WAVE.RES.svg");
+  // Three stations in each of three panels, and the inflow in the first.
+  EXPECT_EQ(Count(svg, "<polyline"), 3u * 3u + 1u);
+  EXPECT_EQ(Count(svg, "stroke-dasharray=\"6 4\""), 2u) << "the inflow and its legend entry";
+  for (const char* label : {"station 1: node 1, x = 0 m", "station 2: node 51, x = 2500 m",
+                            "station 3: node 101, x = 5000 m", "discharge (m³/s)", "depth (m)",
+                            "velocity (m/s)", "time (s)", "normal end, T = 7200.00 s",
+                            "B = 10 m, m = 2, Jf = 0.0005, n = 0.03, hn = 2.5 m, LT = 5000 m, DT = 0.25 s"}) {
+    EXPECT_EQ(Count(svg, std::string(">") + label + "<"), 1u) << label;
+  }
+  // Round ticks of the time axis.
+  for (const char* tick : {">0<", ">1000<", ">7000<"}) EXPECT_GE(Count(svg, tick), 1u) << tick;
+}
+
+TEST(SvgRender, RunStoppedByACheckIsMarkedAfterItsLastRow) {
+  TempDir dir;
+  MakeResults(dir, "10\n2\n0.001\n0.03\n2\n1000\n600\n50\n1800\n\n1\n600\n1 50 101\n10\nSTOP.RES\n\n");
+  const CommandRun plot = Plot({"-o", dir / "stop.svg", dir / "STOP.RES"});
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "stop.svg");
+  ExpectRenders(dir, dir / "stop.svg");
+  EXPECT_EQ(Count(svg, ">stopped: Courant condition not met after T = 0.00 s<"), 1u);
+  EXPECT_EQ(Count(svg, "<circle"), 9u) << "a lone row is a dot in each panel";
+}
+
+TEST(SvgRender, SeveralFilesAreOverlaidAndNamed) {
+  TempDir dir;
+  MakeResults(dir, WorkedAnswers("0.25", "3600", "240", "A.RES"));
+  // The larger step breaks the Courant condition at T = 3180 s.
+  MakeResults(dir, WorkedAnswers("0.5", "3600", "120", "B.RES") + "\n");
+  const CommandRun plot = Plot({"-o", dir / "both.svg", dir / "A.RES", dir / "B.RES"});
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "both.svg");
+  ExpectRenders(dir, dir / "both.svg");
+  EXPECT_EQ(Count(svg, "<polyline"), 2u * (9u + 1u));
+  EXPECT_EQ(Count(svg, ">" + dir / "A.RES" + ":<"), 1u);
+  EXPECT_EQ(Count(svg, ">" + dir / "B.RES" + ":<"), 1u);
+  EXPECT_EQ(Count(svg, "stroke-dasharray=\"9 4\""), 3u * 3u + 3u) << "the second file's lines and legend";
+  EXPECT_EQ(Count(svg, ">" + dir / "A.RES" + ": normal end, T = 3600.00 s<"), 1u);
+  EXPECT_EQ(Count(svg, ">" + dir / "B.RES" + ": stopped: Courant condition not met after T = 3180.00 s<"), 1u);
+}
+
+TEST(SvgRender, LongRunStaysSmallAndKeepsItsPeak) {
+  TempDir dir;
+  // Every step of a 40000 s run: 320001 rows.
+  MakeResults(dir, WorkedAnswers("0.125", "40000", "1", "LONG.RES"));
+  const CommandRun plot = Plot({"-o", dir / "long.svg", dir / "LONG.RES"});
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "long.svg");
+  EXPECT_LT(svg.size(), 300000u);
+  ExpectRenders(dir, dir / "long.svg");
+  // The peak of 300 m3/s at the first station is the top tick of the
+  // discharge axis, and a point of its line lies on that tick's height.
+  const std::size_t label = svg.find(">300<");
+  ASSERT_NE(label, std::string::npos);
+  const std::size_t y_at = svg.rfind(" y=\"", label);
+  const double tick_text_y = std::stod(svg.substr(y_at + 4));
+  const double peak_line_y = tick_text_y - 4.5;  // labels sit 4.5 below their tick
+  const std::string y = floodwave::plot::SvgWriter::Number(peak_line_y);
+  EXPECT_TRUE(svg.find("," + y + " ") != std::string::npos || svg.find("," + y + "\"") != std::string::npos)
+      << "a point at y = " << y;
+}
+
+}  // namespace
+}  // namespace floodwave::plot
