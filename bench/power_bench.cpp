@@ -10,7 +10,9 @@
 #include <random>
 #include <vector>
 
+#include "power/kernel_choice.h"
 #include "power/power.h"
+#include "power/power_vector.h"
 
 namespace {
 
@@ -47,6 +49,25 @@ void BM_powf_TwoThirds(benchmark::State& s) { Run<LibraryPow>(s, kTwoThirds); }
 void BM_PowF_FourThirds(benchmark::State& s) { Run<floodwave::PowF>(s, kFourThirds); }
 void BM_powf_FourThirds(benchmark::State& s) { Run<LibraryPow>(s, kFourThirds); }
 
+// The array form on each kernel, as the interior update takes it: one call
+// over all the operands.
+void PowFEachRun(benchmark::State& state, float y, floodwave::Kernel kernel) {
+  if (!floodwave::KernelAvailable(kernel)) {
+    state.SkipWithError("this CPU cannot run the kernel");
+    return;
+  }
+  const std::vector<float>& radii = Radii();
+  std::vector<float> p(radii.size());
+  for (auto _ : state) {
+    floodwave::PowFEach(radii.data(), p.data(), static_cast<int>(radii.size()), y,
+                        kernel);
+    benchmark::DoNotOptimize(p.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<long>(radii.size()));
+}
+
 // On a shared machine the fastest repetition is the least disturbed one.
 double Fastest(const std::vector<double>& v) {
   double m = v.empty() ? 0.0 : v.front();
@@ -58,5 +79,10 @@ BENCHMARK(BM_PowF_TwoThirds)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_powf_TwoThirds)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_PowF_FourThirds)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_powf_FourThirds)->ComputeStatistics("min", Fastest);
+
+BENCHMARK_CAPTURE(PowFEachRun, FourThirds_scalar, kFourThirds, floodwave::Kernel::kScalar)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(PowFEachRun, FourThirds_avx2, kFourThirds, floodwave::Kernel::kAvx2)
+    ->ComputeStatistics("min", Fastest);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
 #include "hydraulics/time_step.h"
+#include "power/kernel_choice.h"
 #include "support/worked_channel.h"
 
 namespace floodwave {
@@ -29,7 +30,13 @@ RunData WaveChannel() {
   return run;
 }
 
-void BM_TimeStep(benchmark::State& bench) {
+// The step on the given kernel; the plain BM_TimeStep takes the one the
+// program itself would take.
+void TimeSteps(benchmark::State& bench, Kernel kernel) {
+  if (!KernelAvailable(kernel)) {
+    bench.SkipWithError("this CPU cannot run the kernel");
+    return;
+  }
   const RunData run = WaveChannel();
   const Scheme scheme = MakeScheme(run);
   FlowState start;
@@ -38,7 +45,7 @@ void BM_TimeStep(benchmark::State& bench) {
   constexpr int kRunIn = 9600;  // 2400 s: the rising wave fills the upper half
   for (int step = 0; step < kRunIn; ++step) {
     T = static_cast<float>(static_cast<double>(T) + run.DT);
-    if (TakeTimeStep(run, scheme, T, start) != RunCheck::kPassed) {
+    if (TakeTimeStep(run, scheme, T, start, kernel) != RunCheck::kPassed) {
       bench.SkipWithError("the run-in stopped on a run check");
       return;
     }
@@ -49,7 +56,7 @@ void BM_TimeStep(benchmark::State& bench) {
   int left = kCycle;
   for (auto _ : bench) {
     T = static_cast<float>(static_cast<double>(T) + run.DT);
-    const RunCheck check = TakeTimeStep(run, scheme, T, state);
+    const RunCheck check = TakeTimeStep(run, scheme, T, state, kernel);
     // A failed check ends the step early: what follows would time less
     // than a whole step.
     if (check != RunCheck::kPassed) {
@@ -66,7 +73,11 @@ void BM_TimeStep(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations() * (run.NN - 2));
   bench.counters["depth_at_node_51"] = state.h(1, 51);
 }
+
+void BM_TimeStep(benchmark::State& bench) { TimeSteps(bench, ActiveKernel()); }
 BENCHMARK(BM_TimeStep);
+BENCHMARK_CAPTURE(TimeSteps, scalar, Kernel::kScalar);
+BENCHMARK_CAPTURE(TimeSteps, avx2, Kernel::kAvx2);
 
 }  // namespace
 }  // namespace floodwave

@@ -15,8 +15,8 @@
 
 #include <cmath>
 
-#include "power/power.h"
 #include "hydraulics/section.h"
+#include "power/power.h"
 
 namespace floodwave {
 
@@ -25,7 +25,7 @@ constexpr int kOld = FlowState::kCurrent;
 constexpr int kNewLevel = FlowState::kNew;
 }  // namespace
 
-RunCheck UpdateInteriorNodes(const Scheme& s, FlowState& state) {
+RunCheck UpdateInteriorNodesNodeByNode(const Scheme& s, FlowState& state) {
   for (int i = 2; i <= s.NN - 1; ++i) {
     const double Hm = state.h(kOld, i - 1);
     const double Hi = state.h(kOld, i);

@@ -25,7 +25,14 @@ enum class RunCheck {
 // a failed check it returns at once: the failing node keeps its new depth
 // (and, for the Courant check, its new velocity); nothing after that is
 // written. Not-a-number values pass both checks. No node when NN < 3.
+// Computed by passes over the nodes with the process's kernel
+// (interior_passes.h).
 RunCheck UpdateInteriorNodes(const Scheme& s, FlowState& state);
+
+// The same update one node at a time, every formula of a node before the
+// next node: the plainest reading of the scheme, kept as the reference the
+// passes are checked against.
+RunCheck UpdateInteriorNodesNodeByNode(const Scheme& s, FlowState& state);
 
 // The same for a single call; the time loop forms the scheme once per run.
 inline RunCheck UpdateInteriorNodes(const RunData& run, FlowState& state) {

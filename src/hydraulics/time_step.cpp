@@ -6,30 +6,25 @@
 
 #include "hydraulics/boundary_nodes.h"
 #include "hydraulics/inflow_hydrograph.h"
+#include "hydraulics/interior_passes.h"
+#include "hydraulics/new_level.h"
 
 namespace floodwave {
 
-namespace {
-
-void CopyNewLevel(int NN, FlowState& state) {
-  for (int i = 1; i <= NN; ++i) {
-    state.h(FlowState::kCurrent, i) = state.h(FlowState::kNew, i);
-    state.u(FlowState::kCurrent, i) = state.u(FlowState::kNew, i);
-    state.q(FlowState::kCurrent, i) = state.q(FlowState::kNew, i);
-  }
-}
-
-}  // namespace
-
 RunCheck TakeTimeStep(const RunData& run, const Scheme& s, float T,
                       FlowState& state) {
+  return TakeTimeStep(run, s, T, state, ActiveKernel());
+}
+
+RunCheck TakeTimeStep(const RunData& run, const Scheme& s, float T,
+                      FlowState& state, Kernel kernel) {
   const double Qin =
       InflowHydrograph(run.TPEAK, run.QMAX, run.TDECAY, T, run.Qo);
   UpdateUpstreamNode(s, Qin, state);
-  const RunCheck check = UpdateInteriorNodes(s, state);
+  const RunCheck check = UpdateInteriorNodesByPasses(s, state, kernel);
   if (check != RunCheck::kPassed) return check;
   UpdateDownstreamNode(s, state);
-  CopyNewLevel(s.NN, state);
+  MakeNewLevelCurrent(s.NN, state, kernel);
   return RunCheck::kPassed;
 }
 

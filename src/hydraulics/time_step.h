@@ -8,6 +8,7 @@
 #include "core/run_data.h"
 #include "hydraulics/interior_nodes.h"
 #include "hydraulics/scheme.h"
+#include "power/kernel_choice.h"
 
 namespace floodwave {
 
@@ -15,5 +16,10 @@ namespace floodwave {
 // downstream node is not updated and the current level keeps the old time.
 RunCheck TakeTimeStep(const RunData& run, const Scheme& s, float T,
                       FlowState& state);
+
+// The same with the interior update on the given kernel rather than the
+// process's own, for the tests and benchmarks of each kernel.
+RunCheck TakeTimeStep(const RunData& run, const Scheme& s, float T,
+                      FlowState& state, Kernel kernel);
 
 }  // namespace floodwave

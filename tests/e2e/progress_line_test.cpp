@@ -23,11 +23,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The worked channel with 100 space steps and DT = 0.125 s: 1.5 million
-// steps, a few seconds here, a row every 10000 steps. Long enough for the
-// line to appear (after a second) on any machine the tests run on.
+// The worked channel with 100 space steps and DT = 0.125 s: 4.8 million
+// steps, a few seconds even on the vector kernel, a row every 10000 steps.
+// Long enough for the line to appear (after a second) and be rewritten on
+// any machine the tests run on.
 const std::string kLongRun =
-    "10\n2\n0.0005\n0.03\n2.5\n5000\n3600\n300\n7200\n\n0.125\n187500\n1 51 101\n10000\nLONG.RES\n";
+    "10\n2\n0.0005\n0.03\n2.5\n5000\n3600\n300\n7200\n\n0.125\n600000\n1 51 101\n10000\nLONG.RES\n";
 // The bundled worked example: a few tens of milliseconds.
 const std::string kShortRun =
     "10\n2\n0.0005\n0.03\n2.5\n5000\n3600\n300\n7200\n\n0.25\n7200\n1 51 101\n240\nWAVE.RES\n";
@@ -69,7 +70,7 @@ TEST(ProgressLine, ALongRunShowsTheLineAndEndsWithItErased) {
   EXPECT_GE(CountStatusLines(run.err), 2) << run.err;
   ASSERT_GE(run.err.size(), kErase.size());
   EXPECT_EQ(run.err.substr(run.err.size() - kErase.size()), kErase);
-  EXPECT_NE(run.err.find(" s of 187500.00 s  "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" s of 600000.00 s  "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("% "), std::string::npos);
   EXPECT_NE(run.err.find(" rows  "), std::string::npos);
 

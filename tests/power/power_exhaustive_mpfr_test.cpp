@@ -8,12 +8,15 @@
 
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "power/kernel_choice.h"
 #include "power/power.h"
 #include "power/power_fast.h"
 #include "power/power_slow.h"
+#include "power/power_vector.h"
 #include "power_mpfr_reference.h"
 
 namespace floodwave::power_test {
@@ -71,6 +74,35 @@ TEST(PowFEveryFloat, TwoThirdsAndFourThirdsAreSettledEverywhere) {
                    static_cast<int>(walk.declined));
     EXPECT_EQ(walk.undecided, 0u);
     EXPECT_EQ(walk.wrong, 0u);
+  }
+}
+
+// The AVX2 lanes give PowF's float for every positive float: the walk
+// above settles PowF, this one ties the lanes to it.
+TEST(PowFEveryFloat, TheVectorLanesGivePowFsFloatEverywhere) {
+  if (!KernelAvailable(Kernel::kAvx2)) GTEST_SKIP() << "no AVX2 kernel here";
+  constexpr int kBlock = 4096;
+  std::vector<float> x(kBlock);
+  std::vector<float> p(kBlock);
+  for (const float y : {kTwoThirds, kFourThirds}) {
+    std::uint64_t differ = 0;
+    std::uint64_t bits = 1;
+    while (bits <= kLargestFinite) {
+      int count = 0;
+      for (; count < kBlock && bits <= kLargestFinite; ++count, bits += kStride) {
+        x[static_cast<std::size_t>(count)] =
+            std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+      }
+      PowFEach(x.data(), p.data(), count, y, Kernel::kAvx2);
+      for (int j = 0; j < count; ++j) {
+        const auto at = static_cast<std::size_t>(j);
+        if (!SameFloat(p[at], PowF(x[at], y)) && ++differ <= 10) {
+          ADD_FAILURE() << "lanes differ from PowF: " << std::hexfloat << x[at]
+                        << " ^ " << y;
+        }
+      }
+    }
+    EXPECT_EQ(differ, 0u);
   }
 }
 
