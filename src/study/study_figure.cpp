@@ -125,6 +125,29 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+// "peak_discharge_m3s" as "peak discharge" and "m3/s".
+struct FigureName {
+  std::string what;
+  std::string unit;
+};
+
+FigureName NameOfFigure(std::string_view column) {
+  constexpr std::pair<std::string_view, std::string_view> units[] = {
+      {"_m3s", "m3/s"}, {"_ms", "m/s"}, {"_m3", "m3"}, {"_pct", "%"}, {"_m", "m"}, {"_s", "s"}};
+  FigureName name{std::string(column), ""};
+  for (const auto& [suffix, unit] : units) {
+    if (column.ends_with(suffix)) {
+      name.what = std::string(column.substr(0, column.size() - suffix.size()));
+      name.unit = std::string(unit);
+      break;
+    }
+  }
+  for (char& c : name.what) {
+    if (c == '_') c = ' ';
+  }
+  return name;
+}
+
 std::string Px(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
@@ -153,8 +176,11 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
   while (std::getline(in, line)) {
     const std::vector<std::string> cells = SplitCsvLine(line).fields;
     if (cells.size() != header.size()) continue;
-    for (std::size_t p = 0; p < parameters.size(); ++p) {
-      if (auto v = Number(cells[columns->parameter[p]])) x[p].Add(*v);
+    // A value only a refused row holds is no value of the study.
+    if (cells[columns->ending] != NameOf(Outcome::kRefused)) {
+      for (std::size_t p = 0; p < parameters.size(); ++p) {
+        if (auto v = Number(cells[columns->parameter[p]])) x[p].Add(*v);
+      }
     }
     for (std::size_t f = 0; f < kFigures; ++f) {
       if (auto v = Number(cells[columns->figure[f]])) y[f].Add(*v);
@@ -166,13 +192,21 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
   }
   std::vector<NiceScale> xs;
   for (const std::size_t p : varied) xs.push_back(MakeNiceScale(x[p].min, x[p].max));
-  std::array<NiceScale, kFigures> ys;
+  // Figures no run gives (the summary left them unknown) get no row.
+  std::vector<std::size_t> figures;
+  std::string without;
   for (std::size_t f = 0; f < kFigures; ++f) {
-    ys[f] = y[f].Empty() ? MakeNiceScale(0, 1) : MakeNiceScale(y[f].min, y[f].max);
+    if (!y[f].Empty()) {
+      figures.push_back(f);
+    } else {
+      without += (without.empty() ? "" : ", ") + std::string(kSummaryColumns[kFirstFigure + f]);
+    }
   }
+  std::array<NiceScale, kFigures> ys;
+  for (const std::size_t f : figures) ys[f] = MakeNiceScale(y[f].min, y[f].max);
 
   // ---- Pass 2: the points, into cells ----
-  std::vector<Panel> panels(varied.size() * kFigures);
+  std::vector<Panel> panels(varied.size() * figures.size());
   in.clear();
   in.seekg(0);
   std::getline(in, line);
@@ -188,9 +222,11 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
     for (std::size_t c = 0; c < varied.size(); ++c) {
       const std::optional<double> v = Number(cells[columns->parameter[varied[c]]]);
       if (!v) continue;
+      if (*v < xs[c].lo || *v > xs[c].hi) continue;  // a refused row's value beyond the study
       const int cx = CellOf(*v, xs[c], kCellsX);
-      for (std::size_t f = 0; f < kFigures; ++f) {
-        Panel& panel = panels[f * varied.size() + c];
+      for (std::size_t r = 0; r < figures.size(); ++r) {
+        const std::size_t f = figures[r];
+        Panel& panel = panels[r * varied.size() + c];
         if (!normal && !stopped) {
           panel.strip[cx] |= ending == NameOf(Outcome::kRefused) ? kRefused : kNoResult;
           continue;
@@ -207,7 +243,7 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
   // ---- The SVG ----
   const int columns_count = std::max<int>(1, static_cast<int>(varied.size()));
   const int width = kLeft + columns_count * (kPanelWidth + kColumnGap) + 20;
-  const int height = kTop + static_cast<int>(kFigures) * (kPanelHeight + kRowGap) + 10;
+  const int height = kTop + static_cast<int>(figures.size()) * (kPanelHeight + kRowGap) + 30;
   const fs::path partial = svg.string() + ".part";
   std::ofstream out(partial, std::ios::binary | std::ios::trunc);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -242,10 +278,17 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
         << "\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"bold\">"
         << Escaped(parameters[varied[c]]) << "</text>\n";
   }
-  for (std::size_t f = 0; f < kFigures; ++f) {
-    const int y0 = kTop + static_cast<int>(f) * (kPanelHeight + kRowGap);
+  if (!without.empty()) {
+    out << "<text x=\"10\" y=\"" << height - 12 << "\">No run gives: " << Escaped(without)
+        << ".</text>\n";
+  }
+  for (std::size_t r = 0; r < figures.size(); ++r) {
+    const std::size_t f = figures[r];
+    const int y0 = kTop + static_cast<int>(r) * (kPanelHeight + kRowGap);
+    const FigureName name = NameOfFigure(kSummaryColumns[kFirstFigure + f]);
     out << "<text x=\"10\" y=\"" << y0 + kPanelHeight / 2 << "\" font-size=\"12\">"
-        << Escaped(kSummaryColumns[kFirstFigure + f]) << "</text>\n";
+        << Escaped(name.what) << "</text><text x=\"10\" y=\"" << y0 + kPanelHeight / 2 + 15
+        << "\" font-size=\"12\">(" << Escaped(name.unit) << ")</text>\n";
     for (std::size_t c = 0; c < varied.size(); ++c) {
       const int x0 = kLeft + static_cast<int>(c) * (kPanelWidth + kColumnGap);
       const NiceScale& sx = xs[c];
@@ -268,7 +311,7 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
             << "<text x=\"" << x0 - 4 << "\" y=\"" << Px(py(t) + 4)
             << "\" text-anchor=\"end\">" << TickLabel(t, sy.step) << "</text>\n";
       }
-      const Panel& panel = panels[f * varied.size() + c];
+      const Panel& panel = panels[r * varied.size() + c];
       for (int cy = 0; cy < kCellsY; ++cy) {
         for (int cx = 0; cx < kCellsX; ++cx) {
           const std::uint8_t marks = panel.cells[cy * kCellsX + cx];
