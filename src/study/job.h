@@ -18,7 +18,7 @@
 namespace floodwave::study {
 
 struct JobOptions {
-  std::filesystem::path run_dir;
+  std::filesystem::path run_dir;  // one run; a line of the jobs list may name several
   std::filesystem::path program;
   std::optional<std::filesystem::path> summary_program;
 };

@@ -161,6 +161,8 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   }
   const std::size_t width = RunNameWidth(rows.size());
   std::string jobs;
+  std::size_t lines = 0;
+  std::size_t in_line = 0;
   std::string parameters = "run,line,outcome,column,reason";
   for (std::size_t k = 0; k < kColumnCount; ++k) {
     if (static_cast<Column>(k) == Column::DT_FRACTION && !with_fraction) continue;
@@ -191,14 +193,24 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
         if (ec) err << kTag << run_dir.string() << ": cannot be created: " << ec.message() << "\n";
         return 1;
       }
-      jobs += self + program_words + " " + ShellWord(run_dir.string()) + "\n";
+      if (in_line == options.batch) {
+        jobs += "\n";
+        in_line = 0;
+      }
+      if (in_line == 0) {
+        jobs += self + program_words;
+        ++lines;
+      }
+      jobs += " " + ShellWord(run_dir.string());
+      ++in_line;
     }
     parameters += ParameterCells(cells[k], row, with_fraction) + "\n";
   }
+  if (in_line > 0) jobs += "\n";
   const fs::path slurm = dir / kSlurmName;
   if (!WriteText(dir / kJobsName, jobs, err) || !WriteText(dir / kParametersName, parameters, err) ||
       !WriteText(dir / kRefusedName, refused, err) ||
-      !WriteText(slurm, SlurmScript(dir / kJobsName, accepted), err)) {
+      !WriteText(slurm, SlurmScript(dir / kJobsName, lines), err)) {
     return 1;
   }
   chmod(slurm.c_str(), 0755);
@@ -215,7 +227,7 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   }
   if (accepted > 0) {
     out << "run them:  floodwave-study run " << ShellWord(dir.string()) << " --jobs N\n"
-        << "on Slurm:  " << SbatchCommands(slurm, accepted)
+        << "on Slurm:  " << SbatchCommands(slurm, lines)
         << "then:      floodwave-study gather " << ShellWord(dir.string()) << "\n";
   }
   return 0;

@@ -5,6 +5,7 @@
 // is not one.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -18,6 +19,9 @@ struct PrepareOptions {
   std::optional<std::filesystem::path> program;  // floodwave
   std::optional<std::filesystem::path> plot;     // floodwave-plot, for the summaries
   bool force = false;
+  // Runs per line of the jobs list: a line's start costs GNU parallel a few
+  // milliseconds, which a batch shares out.
+  std::size_t batch = 1;
 };
 
 // 0 when prepared (refused rows included), 1 on bad input or when the

@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: floodwave-study prepare TABLE.csv DIR [--defaults FILE] [--program PATH]\n"
-    "                                             [--plot PATH] [--force]\n"
+    "                                             [--plot PATH] [--batch K] [--force]\n"
     "       floodwave-study run DIR [--jobs N] [--resume-failed] [-- PARALLEL-OPTIONS...]\n"
     "       floodwave-study gather DIR\n"
-    "       floodwave-study job [--program PATH] [--plot PATH] RUN-DIR\n"
+    "       floodwave-study job [--program PATH] [--plot PATH] RUN-DIR...\n"
     "       floodwave-study --help\n";
 
 constexpr const char* kHelp =
@@ -42,13 +42,14 @@ constexpr const char* kHelp =
     "         DIR/slurm-array.sh, DIR/parameters.csv and DIR/refused.csv.\n"
     "         --program names floodwave and --plot floodwave-plot (default: beside\n"
     "         floodwave-study, else on PATH); --force prepares into a DIR that is\n"
-    "         not empty, replacing an earlier study's files.\n"
+    "         not empty, replacing an earlier study's files; --batch K puts K runs\n"
+    "         on each line of jobs.txt (GNU parallel's start of a job is shared).\n"
     "run      runs DIR/jobs.txt with GNU parallel: --jobs N at a time, logged in\n"
     "         DIR/joblog; --resume-failed runs only what did not finish or failed.\n"
     "         Options after -- go to parallel as they are (e.g. --sshloginfile FILE).\n"
     "gather   writes DIR/study.csv (parameters, how each run ended, its summary)\n"
     "         and DIR/study.svg (each summary figure against each varied parameter).\n"
-    "job      one line of jobs.txt: runs floodwave in RUN-DIR and records how it went.\n"
+    "job      one line of jobs.txt: runs floodwave in each RUN-DIR, records how it went.\n"
     "\n"
     "Exit status: 0 done, 1 bad input, 2 bad usage (run: that of GNU parallel).\n";
 
@@ -60,7 +61,7 @@ int BadUsage(std::ostream& err, const std::string& what) {
 // Options with a value and flags, in any order among the positional words.
 struct Parsed {
   std::vector<std::string> words;
-  std::optional<std::string> defaults, program, plot, jobs;
+  std::optional<std::string> defaults, program, plot, jobs, batch;
   bool force = false, resume_failed = false;
   std::vector<std::string> passed_on;  // after --
 };
@@ -94,6 +95,7 @@ std::optional<Parsed> Parse(std::span<const std::string> args, std::span<const s
         std::optional<std::string>* target = name == "--defaults" ? &parsed.defaults
                                              : name == "--program" ? &parsed.program
                                              : name == "--plot"    ? &parsed.plot
+                                             : name == "--batch"   ? &parsed.batch
                                                                    : &parsed.jobs;
         if (target->has_value()) {
           status = BadUsage(err, name + " given twice");
@@ -120,7 +122,7 @@ std::optional<fs::path> PathOf(const std::optional<std::string>& text) {
 }
 
 int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view valued[] = {"--defaults", "--program", "--plot"};
+  static constexpr std::string_view valued[] = {"--defaults", "--program", "--plot", "--batch"};
   static constexpr std::string_view flags[] = {"--force"};
   int status = 0;
   const auto parsed = Parse(args, valued, flags, false, err, status);
@@ -133,6 +135,13 @@ int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::os
   options.program = PathOf(parsed->program);
   options.plot = PathOf(parsed->plot);
   options.force = parsed->force;
+  if (parsed->batch) {
+    const std::string& text = *parsed->batch;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), options.batch);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || options.batch == 0) {
+      return BadUsage(err, "--batch takes a whole number of runs, at least 1");
+    }
+  }
   return Prepare(options, out, err);
 }
 
@@ -141,9 +150,8 @@ int JobCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
   int status = 0;
   const auto parsed = Parse(args, valued, {}, false, err, status);
   if (!parsed) return status;
-  if (parsed->words.size() != 1) return BadUsage(err, "job takes one run directory");
+  if (parsed->words.empty()) return BadUsage(err, "job takes run directories");
   JobOptions options;
-  options.run_dir = parsed->words[0];
   const auto program = FindProgram("floodwave", PathOf(parsed->program));
   if (!program) {
     err << "floodwave-study: cannot find the floodwave program: give --program PATH\n";
@@ -157,7 +165,14 @@ int JobCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
       return kExitBadInput;
     }
   }
-  return RunJob(options, err);
+  // Each run of a batch runs whatever became of the one before; the line
+  // fails when one of them does.
+  int status_of_line = kExitOk;
+  for (const std::string& run_dir : parsed->words) {
+    options.run_dir = run_dir;
+    if (RunJob(options, err) != kExitOk) status_of_line = kExitBadInput;
+  }
+  return status_of_line;
 }
 
 // Becomes GNU parallel over the study's jobs list; returns only on failure.

@@ -1,10 +1,10 @@
 // floodwave-study: many runs of floodwave from a table of parameters.
 //
 //   floodwave-study prepare TABLE.csv DIR [--defaults FILE] [--program PATH]
-//                                         [--plot PATH] [--force]
+//                                         [--plot PATH] [--batch K] [--force]
 //   floodwave-study run DIR [--jobs N] [--resume-failed] [-- PARALLEL-OPTIONS...]
 //   floodwave-study gather DIR
-//   floodwave-study job [--program PATH] [--plot PATH] RUN-DIR
+//   floodwave-study job [--program PATH] [--plot PATH] RUN-DIR...
 //
 // Exit statuses: 0 done, 1 bad input, 2 bad usage. `run` becomes GNU
 // parallel and ends with its status.

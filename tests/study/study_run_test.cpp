@@ -19,10 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CommandRun Prepare(const fs::path& dir) {
-  return Study({"prepare", (StudyData() / "roughness-and-peak.csv").string(), dir.string(),
-                "--defaults", (StudyData() / "worked-channel-defaults.csv").string(), "--program",
-                ProgramExe(), "--plot", SummaryExe()});
+CommandRun Prepare(const fs::path& dir, std::vector<std::string> more = {}) {
+  std::vector<std::string> args = {
+      "prepare", (StudyData() / "roughness-and-peak.csv").string(), dir.string(), "--defaults",
+      (StudyData() / "worked-channel-defaults.csv").string(), "--program", ProgramExe(), "--plot",
+      SummaryExe()};
+  args.insert(args.end(), more.begin(), more.end());
+  return Study(args);
 }
 
 std::size_t Count(const std::string& text, const std::string& what) {
@@ -136,6 +139,16 @@ TEST_F(StudyRun, TheSameStudyRunOneJobAtATime) {
   std::istringstream jobs(ReadFile(dir / "jobs.txt"));
   std::string line;
   while (std::getline(jobs, line)) ASSERT_EQ(RunArgs({"/bin/sh", "-c", line}).exit_status, 0) << line;
+  ASSERT_EQ(Study({"gather", dir.string()}).exit_status, 0);
+  EXPECT_EQ(ReadFile(dir / "study.csv"), ReadFile(Parallel() / "study.csv"));
+}
+
+// Five runs to a line of the jobs list: seven lines, the same study.
+TEST_F(StudyRun, TheSameStudyInBatches) {
+  const fs::path dir = work_->path() / "batches";
+  ASSERT_EQ(Prepare(dir, {"--batch", "5"}).exit_status, 0);
+  EXPECT_EQ(Count(ReadFile(dir / "jobs.txt"), "\n"), 7u);
+  ASSERT_EQ(Study({"run", dir.string(), "--jobs", "2"}).exit_status, 0);
   ASSERT_EQ(Study({"gather", dir.string()}).exit_status, 0);
   EXPECT_EQ(ReadFile(dir / "study.csv"), ReadFile(Parallel() / "study.csv"));
 }
