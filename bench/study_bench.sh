@@ -80,9 +80,9 @@ echo "--jobs 2: $(elapsed "$t0" "$t1") s ($(per_run_ms "$(elapsed "$t0" "$t1")")
 /usr/bin/time -f 'gather:   %e s, peak memory %M KB' "$study" gather "$work/two" >/dev/null
 
 if [ -n "${PLOT:-}" ]; then
-  prepare summaries --plot "$PLOT"
+  prepare summaries --plot "$PLOT" --batch 50
   t0=$(seconds); "$study" run "$work/summaries" --jobs 1; t1=$(seconds)
-  echo "with summaries, --jobs 1: $(elapsed "$t0" "$t1") s ($(per_run_ms "$(elapsed "$t0" "$t1")") ms a run)"
+  echo "with summaries, --jobs 1, --batch 50: $(elapsed "$t0" "$t1") s ($(per_run_ms "$(elapsed "$t0" "$t1")") ms a run)"
   /usr/bin/time -f 'gather:   %e s, peak memory %M KB (with summaries)' \
     "$study" gather "$work/summaries" >/dev/null
 fi
