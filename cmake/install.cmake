@@ -26,7 +26,10 @@ floodwave_install_program(floodwave)
 if(TARGET floodwave-plot)
   floodwave_install_program(floodwave-plot)
 endif()
+if(TARGET floodwave-study)
+  floodwave_install_program(floodwave-study)
+endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-        FILES_MATCHING PATTERN "*.txt")
+        FILES_MATCHING PATTERN "*.txt" PATTERN "*.csv")

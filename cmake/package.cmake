@@ -20,6 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The run-time dependencies (libc6, libstdc++6, libgcc-s1) from the
 # libraries the programs are linked with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# floodwave-study runs the jobs of a study with GNU parallel; the program
+# and the other companion need nothing more.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS parallel)
 # apt show prints the summary, then this text (CPack indents each line by
 # one space and writes an empty line as " .").
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -34,6 +37,11 @@ It asks its questions on the console (or reads them from an answers file),
 logs the dialogue to DIALOG.DAT and writes a fixed-width results file of
 discharge, depth and velocity at three stations. Every character of the
 output is fixed: the same answers give the same files, digit for digit, on
-every machine.")
+every machine.
+
+floodwave-plot draws the hydrographs of a results file (SVG), exports its
+rows as CSV and summarises the run: peaks, attenuation, lags, celerities
+and volumes. floodwave-study prepares, runs (on GNU parallel or a Slurm
+cluster) and gathers studies of many runs from a table of parameters.")
 
 include(CPack)

@@ -1,0 +1,221 @@
+#include "study/gather.h"
+
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "study/csv_fields.h"
+#include "study/run_status.h"
+#include "study/study_figure.h"
+#include "study/study_files.h"
+#include "study/summary_columns.h"
+
+namespace floodwave::study {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTag = "floodwave-study: ";
+constexpr std::size_t kFixedParameterColumns = 5;  // run,line,outcome,column,reason
+
+std::optional<std::string> ReadSmallFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string FirstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  constexpr std::size_t kLongest = 200;
+  if (line.size() > kLongest) line.resize(kLongest);
+  return line;
+}
+
+using SummaryRow = std::array<std::string, kSummaryColumns.size()>;
+
+// The rows of a summary, its cells picked by column name; an unknown column
+// is left empty, so that a summary with more columns still gathers.
+std::optional<std::vector<SummaryRow>> ReadSummary(const fs::path& file) {
+  const std::optional<std::string> text = ReadSmallFile(file);
+  if (!text) return std::nullopt;
+  std::istringstream in(*text);
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  const CsvFields header = SplitCsvLine(line);
+  std::array<std::optional<std::size_t>, kSummaryColumns.size()> index{};
+  for (std::size_t k = 0; k < header.fields.size(); ++k) {
+    for (std::size_t j = 0; j < kSummaryColumns.size(); ++j) {
+      if (header.fields[k] == kSummaryColumns[j]) index[j] = k;
+    }
+  }
+  std::vector<SummaryRow> rows;
+  while (std::getline(in, line)) {
+    if (line.empty() || line == "\r") continue;
+    const CsvFields fields = SplitCsvLine(line);
+    if (fields.bad_column > 0) return std::nullopt;
+    SummaryRow row;
+    for (std::size_t j = 0; j < kSummaryColumns.size(); ++j) {
+      if (index[j] && *index[j] < fields.fields.size()) row[j] = fields.fields[*index[j]];
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+struct RunReport {
+  Outcome outcome = Outcome::kMissing;
+  std::string exit_status;
+  std::string last_time_s;
+  std::string reason;
+  std::vector<SummaryRow> summary;
+};
+
+bool OnlyAnswers(const fs::path& run_dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(run_dir, ec)) {
+    if (entry.path().filename() != kAnswersName) return false;
+  }
+  return true;
+}
+
+RunReport ReportRun(const fs::path& run_dir) {
+  RunReport report;
+  const std::optional<std::string> text = ReadSmallFile(run_dir / kStatusName);
+  const std::optional<RunStatus> status = text ? ParseStatus(*text) : std::nullopt;
+  if (!status) {
+    if (OnlyAnswers(run_dir)) {
+      report.outcome = Outcome::kMissing;
+      report.reason = "not run";
+    } else {
+      report.outcome = Outcome::kInterrupted;
+      report.reason = "stopped before it wrote its status";
+    }
+    return report;
+  }
+  report.outcome = OutcomeOf(*status);
+  if (status->exit_status >= 0) report.exit_status = std::to_string(status->exit_status);
+  if (status->last_time_s) {
+    char time[32];
+    const auto end = std::to_chars(time, time + sizeof time, *status->last_time_s);
+    report.last_time_s.assign(time, end.ptr);
+  }
+  switch (report.outcome) {
+    case Outcome::kInterrupted:
+      report.reason = status->signal != 0 ? "ended by signal " + std::to_string(status->signal)
+                                          : "results file cut short";
+      break;
+    case Outcome::kFailed: {
+      const std::optional<std::string> err = ReadSmallFile(run_dir / "stderr.txt");
+      report.reason = err && !err->empty() ? FirstLine(*err) : "no results file";
+      break;
+    }
+    default:
+      if (status->summary == "written") {
+        if (auto rows = ReadSummary(run_dir / kSummaryName)) {
+          report.summary = std::move(*rows);
+        } else {
+          report.reason = "summary unreadable";
+        }
+      } else if (status->summary != "none") {
+        report.reason = "no summary: " + status->summary;
+      }
+      break;
+  }
+  return report;
+}
+
+}  // namespace
+
+int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
+  std::ifstream parameters(dir / kParametersName, std::ios::binary);
+  if (!parameters) {
+    err << kTag << dir.string() << ": not a prepared study (no " << kParametersName << ")\n";
+    return 1;
+  }
+  std::string line;
+  std::getline(parameters, line);
+  const CsvFields header = SplitCsvLine(line);
+  if (header.fields.size() <= kFixedParameterColumns || header.fields[0] != "run") {
+    err << kTag << (dir / kParametersName).string() << ":1: not the list of a study's rows\n";
+    return 1;
+  }
+  const std::vector<std::string> names(header.fields.begin() + kFixedParameterColumns,
+                                       header.fields.end());
+
+  const fs::path csv = dir / kStudyCsvName;
+  const fs::path partial = dir / "study.csv.part";
+  std::ofstream study(partial, std::ios::binary | std::ios::trunc);
+  study << "run,line";
+  for (const std::string& name : names) study << "," << name;
+  study << ",ending,exit_status,last_time_s,reason";
+  for (const std::string_view name : kSummaryColumns) study << "," << name;
+  study << "\n";
+
+  std::map<Outcome, std::size_t> counts;
+  std::size_t number = 1;
+  while (std::getline(parameters, line)) {
+    ++number;
+    const CsvFields fields = SplitCsvLine(line);
+    if (fields.bad_column > 0 || fields.fields.size() != header.fields.size()) {
+      err << kTag << (dir / kParametersName).string() << ":" << number
+          << ": not a row of the study's list\n";
+      return 1;
+    }
+    const std::string& run = fields.fields[0];
+    std::string prefix = run + "," + fields.fields[1];
+    for (std::size_t k = kFixedParameterColumns; k < fields.fields.size(); ++k) {
+      prefix += "," + CsvCell(fields.fields[k]);
+    }
+    RunReport report;
+    if (fields.fields[2] == "refused") {
+      report.outcome = Outcome::kRefused;
+      report.reason = fields.fields[3] + ": " + fields.fields[4];
+    } else {
+      report = ReportRun(dir / kRunsDir / run);
+    }
+    ++counts[report.outcome];
+    const std::string status_cells = "," + std::string(NameOf(report.outcome)) + "," +
+                                     report.exit_status + "," + report.last_time_s + "," +
+                                     CsvCell(report.reason);
+    if (report.summary.empty()) report.summary.push_back({});
+    for (const SummaryRow& row : report.summary) {
+      study << prefix << status_cells;
+      for (const std::string& cell : row) study << "," << CsvCell(cell);
+      study << "\n";
+    }
+  }
+  study.flush();
+  if (!study) {
+    err << kTag << partial.string() << ": cannot be written\n";
+    return 1;
+  }
+  study.close();
+  std::error_code ec;
+  fs::rename(partial, csv, ec);
+  if (ec) {
+    err << kTag << csv.string() << ": cannot be written: " << ec.message() << "\n";
+    return 1;
+  }
+
+  if (!DrawStudy(csv, dir / kStudySvgName, names, err)) return 1;
+
+  std::size_t total = 0;
+  for (const auto& [outcome, count] : counts) total += count;
+  out << total << " rows:";
+  const char* separator = " ";
+  for (const auto& [outcome, count] : counts) {
+    out << separator << count << " " << NameOf(outcome);
+    separator = ", ";
+  }
+  out << "\n" << csv.string() << "\n" << (dir / kStudySvgName).string() << "\n";
+  return 0;
+}
+
+}  // namespace floodwave::study

@@ -1,0 +1,192 @@
+#include "study/job.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "study/answers_file.h"
+#include "study/run_end.h"
+#include "study/run_status.h"
+
+namespace floodwave::study {
+namespace {
+
+// ---- Passing a termination signal on to the running child ----
+
+volatile sig_atomic_t child_pid = 0;
+volatile sig_atomic_t received_signal = 0;
+constexpr int kForwarded[] = {SIGTERM, SIGINT, SIGHUP};
+
+void Forward(int signal) {
+  received_signal = signal;
+  if (child_pid > 0) kill(static_cast<pid_t>(child_pid), signal);
+}
+
+void SetHandlers(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kForwarded) sigaction(signal, &action, nullptr);
+}
+
+sigset_t ForwardedSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kForwarded) sigaddset(&set, signal);
+  return set;
+}
+
+struct Child {
+  int exit_status = -1;
+  int signal = 0;
+  bool started = false;
+};
+
+// Runs `argv` in `dir` with its standard streams on the three files (the
+// input opened for reading, the outputs created new) and waits for it.
+Child RunIn(const std::filesystem::path& dir, const std::vector<std::string>& argv,
+            const std::string& input, const std::string& output, const std::string& error) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  const std::string directory = dir.string();
+
+  const sigset_t forwarded = ForwardedSet();
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &forwarded, &previous);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    SetHandlers(SIG_DFL);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    const int in = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int err = open(error.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (chdir(directory.c_str()) != 0 || in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 ||
+        dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+      _exit(127);
+    }
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  Child child;
+  if (pid < 0) {
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return child;
+  }
+  child.started = true;
+  child_pid = pid;
+  // A signal that came before the child's pid was known goes to it now.
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  child_pid = 0;
+  if (WIFEXITED(status)) child.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) child.signal = WTERMSIG(status);
+  return child;
+}
+
+std::string Tail(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  const std::streamoff from = size > static_cast<std::streamoff>(kTailBytes)
+                                  ? size - static_cast<std::streamoff>(kTailBytes)
+                                  : 0;
+  in.seekg(from);
+  std::string tail(static_cast<std::size_t>(size - from), '\0');
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  return tail;
+}
+
+bool ClearRunDir(const std::filesystem::path& dir, std::ostream& err) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (entry.path().filename() == kAnswersName) continue;
+    std::filesystem::remove_all(entry.path(), ec);
+    if (ec) {
+      err << "floodwave-study: " << entry.path().string() << ": cannot remove: " << ec.message()
+          << "\n";
+      return false;
+    }
+  }
+  if (ec) {
+    err << "floodwave-study: " << dir.string() << ": " << ec.message() << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool WriteStatus(const std::filesystem::path& dir, const RunStatus& status) {
+  const std::filesystem::path temporary = dir / "status.csv.part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << StatusText(status);
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, dir / kStatusName, ec);
+  return !ec;
+}
+
+}  // namespace
+
+int RunJob(const JobOptions& options, std::ostream& err) {
+  const std::filesystem::path& dir = options.run_dir;
+  const std::filesystem::path answers = dir / kAnswersName;
+  if (!std::filesystem::is_regular_file(answers)) {
+    err << "floodwave-study: " << dir.string() << ": no " << kAnswersName << " to run\n";
+    return 1;
+  }
+  if (!ClearRunDir(dir, err)) return 1;
+  SetHandlers(Forward);
+
+  RunStatus status;
+  const Child run = RunIn(dir, {options.program.string()}, answers.string(),
+                          (dir / "stdout.txt").string(), (dir / "stderr.txt").string());
+  if (!run.started) {
+    err << "floodwave-study: " << dir.string() << ": cannot start a process: "
+        << std::strerror(errno) << "\n";
+    return 1;
+  }
+  status.exit_status = run.exit_status;
+  status.signal = run.signal != 0 ? run.signal : static_cast<int>(received_signal);
+  const std::filesystem::path results = dir / kResultsName;
+  if (std::filesystem::is_regular_file(results)) {
+    const RunEnding ending = ReadRunEnding(Tail(results));
+    status.end = ending.end;
+    status.last_time_s = ending.last_time_s;
+  }
+
+  status.summary = "none";
+  const Outcome outcome = OutcomeOf(status);
+  if (options.summary_program && IsResult(outcome) && received_signal == 0) {
+    const Child summary =
+        RunIn(dir,
+              {options.summary_program->string(), "--summary-csv", std::string(kSummaryName),
+               std::string(kResultsName)},
+              "/dev/null", (dir / "summary.out").string(), (dir / "summary.err").string());
+    status.summary = summary.exit_status == 0 ? "written"
+                     : summary.signal != 0
+                         ? "ended by signal " + std::to_string(summary.signal)
+                         : "exit status " + std::to_string(summary.exit_status);
+  }
+  if (!WriteStatus(dir, status)) {
+    err << "floodwave-study: " << dir.string() << ": cannot write " << kStatusName << "\n";
+    return 1;
+  }
+  if (received_signal != 0) {
+    SetHandlers(SIG_DFL);
+    raise(received_signal);
+  }
+  const bool summary_ok = status.summary == "written" || status.summary == "none";
+  return IsResult(outcome) && summary_ok ? 0 : 1;
+}
+
+}  // namespace floodwave::study

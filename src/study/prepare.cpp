@@ -1,0 +1,236 @@
+#include "study/prepare.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "study/answers_file.h"
+#include "study/csv_fields.h"
+#include "study/program_paths.h"
+#include "study/row_check.h"
+#include "study/run_status.h"
+#include "study/study_files.h"
+#include "study/study_table.h"
+
+namespace floodwave::study {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTag = "floodwave-study: ";
+
+std::optional<Table> LoadTable(const fs::path& path, std::ostream& err) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    err << kTag << path.string() << ": cannot be read\n";
+    return std::nullopt;
+  }
+  TableOrError read = ReadTable(path.string(), in);
+  if (!read.table) err << kTag << Describe(read.error) << "\n";
+  return std::move(read.table);
+}
+
+// The entries prepare and the later steps write into a study directory:
+// --force replaces them and leaves anything else alone.
+bool ClearStudy(const fs::path& dir, std::ostream& err) {
+  for (const std::string_view name : {kRunsDir, kJobsName, kSlurmName, kParametersName,
+                                      kRefusedName, kJobLogName, kStudyCsvName, kStudySvgName}) {
+    std::error_code ec;
+    fs::remove_all(dir / name, ec);
+    if (ec) {
+      err << kTag << (dir / name).string() << ": cannot remove: " << ec.message() << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteText(const fs::path& file, const std::string& text, std::ostream& err) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.flush();
+  if (!out) {
+    err << kTag << file.string() << ": cannot be written\n";
+    return false;
+  }
+  return true;
+}
+
+// The values of a row for the list of rows: as the program holds them for
+// an accepted row, the cells' own texts for a refused one.
+std::string ParameterCells(const RowCells& cells, const CheckedRow& row,
+                           bool with_fraction) {
+  std::string text;
+  for (std::size_t k = 0; k < kColumnCount; ++k) {
+    const Column column = static_cast<Column>(k);
+    if (column == Column::DT_FRACTION && !with_fraction) continue;
+    text += ",";
+    if (row.refusal) {
+      if (cells[k]) text += CsvCell(*cells[k]);
+      continue;
+    }
+    const RunData& r = row.run;
+    switch (column) {
+      case Column::B: text += Shortest(r.B); break;
+      case Column::m: text += Shortest(r.m); break;
+      case Column::Jf: text += Shortest(r.Jf); break;
+      case Column::n: text += Shortest(r.n); break;
+      case Column::hn: text += Shortest(r.hn); break;
+      case Column::LT: text += Shortest(r.LT); break;
+      case Column::TPEAK: text += Shortest(r.TPEAK); break;
+      case Column::QMAX: text += Shortest(r.QMAX); break;
+      case Column::TDECAY: text += Shortest(r.TDECAY); break;
+      case Column::NDIV: text += std::to_string(r.NDIV); break;
+      case Column::DT: text += Shortest(r.DT); break;
+      case Column::DT_FRACTION:
+        if (row.DT_FRACTION) text += Shortest(*row.DT_FRACTION);
+        break;
+      case Column::TMAX: text += Shortest(r.TMAX); break;
+      case Column::NSTAT1: text += std::to_string(r.NSTAT[0]); break;
+      case Column::NSTAT2: text += std::to_string(r.NSTAT[1]); break;
+      case Column::NSTAT3: text += std::to_string(r.NSTAT[2]); break;
+      case Column::NFREQ: text += std::to_string(r.NFREQ); break;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err) {
+  // ---- Read and check everything before anything is created ----
+  std::optional<Table> table = LoadTable(options.table, err);
+  if (!table) return 1;
+  std::optional<Table> defaults;
+  if (options.defaults) {
+    defaults = LoadTable(*options.defaults, err);
+    if (!defaults) return 1;
+  }
+  StudyOrError merged = MergeDefaults(std::move(*table), std::move(defaults));
+  if (!merged.study) {
+    err << kTag << Describe(merged.error) << "\n";
+    return 1;
+  }
+  const Study& study = *merged.study;
+
+  const std::optional<fs::path> program = FindProgram("floodwave", options.program);
+  if (!program) {
+    err << kTag
+        << (options.program ? options.program->string() + ": not an executable file\n"
+                            : std::string("the floodwave program is neither beside "
+                                          "floodwave-study nor on PATH: give --program PATH\n"));
+    return 1;
+  }
+  const std::optional<fs::path> plot = FindProgram("floodwave-plot", options.plot);
+  if (options.plot && !plot) {
+    err << kTag << options.plot->string() << ": not an executable file\n";
+    return 1;
+  }
+
+  std::error_code ec;
+  if (fs::exists(options.dir, ec) && !fs::is_directory(options.dir, ec)) {
+    err << kTag << options.dir.string() << ": exists and is not a directory\n";
+    return 1;
+  }
+  if (fs::is_directory(options.dir, ec) && !fs::is_empty(options.dir, ec) && !options.force) {
+    err << kTag << options.dir.string()
+        << ": exists and is not empty (--force prepares a new study in it)\n";
+    return 1;
+  }
+
+  std::vector<RowCells> cells;
+  std::vector<CheckedRow> rows;
+  bool with_fraction = false;
+  std::size_t accepted = 0;
+  for (const TableRow& row : study.table.rows) {
+    cells.push_back(study.CellsOf(row));
+    rows.push_back(CheckRow(cells.back()));
+    if (CellOf(cells.back(), Column::DT_FRACTION)) with_fraction = true;
+    if (!rows.back().refusal) ++accepted;
+  }
+
+  // ---- Write the study ----
+  const fs::path dir = fs::absolute(options.dir).lexically_normal();
+  if (options.force && fs::is_directory(dir, ec) && !ClearStudy(dir, err)) return 1;
+  fs::create_directories(dir / kRunsDir, ec);
+  if (ec) {
+    err << kTag << (dir / kRunsDir).string() << ": cannot be created: " << ec.message() << "\n";
+    return 1;
+  }
+  const std::size_t width = RunNameWidth(rows.size());
+  std::string jobs;
+  std::size_t lines = 0;
+  std::size_t in_line = 0;
+  std::string parameters = "run,line,outcome,column,reason";
+  for (std::size_t k = 0; k < kColumnCount; ++k) {
+    if (static_cast<Column>(k) == Column::DT_FRACTION && !with_fraction) continue;
+    parameters += "," + std::string(kColumnNames[k]);
+  }
+  parameters += "\n";
+  std::string refused = "line,column,reason\n";
+  const std::string self = ShellWord(SelfPath().string());
+  std::string program_words = " job --program " + ShellWord(program->string());
+  if (plot) program_words += " --plot " + ShellWord(plot->string());
+
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const CheckedRow& row = rows[k];
+    const std::size_t line = study.table.rows[k].line;
+    const std::string name = RunName(k + 1, width);
+    parameters += name + "," + std::to_string(line) + ",";
+    if (row.refusal) {
+      const std::string column(NameOf(row.refusal->column));
+      parameters += "refused," + column + "," + CsvCell(row.refusal->reason);
+      refused += std::to_string(line) + "," + column + "," + CsvCell(row.refusal->reason) + "\n";
+      err << kTag << study.table.file << ":" << line << ": " << column << ": "
+          << row.refusal->reason << ": row refused, no run\n";
+    } else {
+      parameters += "run,,";
+      const fs::path run_dir = dir / kRunsDir / name;
+      fs::create_directory(run_dir, ec);
+      if (ec || !WriteText(run_dir / kAnswersName, AnswersText(row.run), err)) {
+        if (ec) err << kTag << run_dir.string() << ": cannot be created: " << ec.message() << "\n";
+        return 1;
+      }
+      if (in_line == options.batch) {
+        jobs += "\n";
+        in_line = 0;
+      }
+      if (in_line == 0) {
+        jobs += self + program_words;
+        ++lines;
+      }
+      jobs += " " + ShellWord(run_dir.string());
+      ++in_line;
+    }
+    parameters += ParameterCells(cells[k], row, with_fraction) + "\n";
+  }
+  if (in_line > 0) jobs += "\n";
+  const fs::path slurm = dir / kSlurmName;
+  if (!WriteText(dir / kJobsName, jobs, err) || !WriteText(dir / kParametersName, parameters, err) ||
+      !WriteText(dir / kRefusedName, refused, err) ||
+      !WriteText(slurm, SlurmScript(dir / kJobsName, lines), err)) {
+    return 1;
+  }
+  chmod(slurm.c_str(), 0755);
+
+  const std::size_t refused_count = rows.size() - accepted;
+  out << accepted << " runs prepared in " << dir.string();
+  if (refused_count > 0) {
+    out << ", " << refused_count << " rows refused (" << (dir / kRefusedName).string() << ")";
+  }
+  out << "\n";
+  if (!plot) {
+    err << kTag << "floodwave-plot is neither beside floodwave-study nor on PATH: "
+        << "the runs will have no summary (give --plot PATH)\n";
+  }
+  if (accepted > 0) {
+    out << "run them:  floodwave-study run " << ShellWord(dir.string()) << " --jobs N\n"
+        << "on Slurm:  " << SbatchCommands(slurm, lines)
+        << "then:      floodwave-study gather " << ShellWord(dir.string()) << "\n";
+  }
+  return 0;
+}
+
+}  // namespace floodwave::study

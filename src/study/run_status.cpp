@@ -1,0 +1,93 @@
+#include "study/run_status.h"
+
+#include <array>
+#include <charconv>
+
+#include "study/csv_fields.h"
+
+namespace floodwave::study {
+namespace {
+
+constexpr std::string_view kHeader = "exit_status,signal,ending,last_time_s,summary";
+
+std::string Number(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string StatusText(const RunStatus& status) {
+  std::string text(kHeader);
+  text += "\n" + std::to_string(status.exit_status) + "," + std::to_string(status.signal) + ",";
+  text += status.end ? std::string(NameOf(*status.end)) : std::string("none");
+  text += ",";
+  if (status.last_time_s) text += Number(*status.last_time_s);
+  text += "," + CsvCell(status.summary) + "\n";
+  return text;
+}
+
+std::optional<RunStatus> ParseStatus(std::string_view text) {
+  const std::size_t newline = text.find('\n');
+  if (newline == std::string_view::npos || text.substr(0, newline) != kHeader) return std::nullopt;
+  std::string_view line = text.substr(newline + 1);
+  if (!line.ends_with('\n')) return std::nullopt;  // a status is written whole or not at all
+  line.remove_suffix(1);
+  const CsvFields split = SplitCsvLine(line);
+  if (split.bad_column > 0 || split.fields.size() != 5) return std::nullopt;
+  RunStatus status;
+  if (!ParseNumber(split.fields[0], status.exit_status) ||
+      !ParseNumber(split.fields[1], status.signal)) {
+    return std::nullopt;
+  }
+  if (split.fields[2] != "none") {
+    status.end = RunEndNamed(split.fields[2]);
+    if (!status.end) return std::nullopt;
+  }
+  if (!split.fields[3].empty()) {
+    double time = 0;
+    if (!ParseNumber(split.fields[3], time)) return std::nullopt;
+    status.last_time_s = time;
+  }
+  status.summary = split.fields[4];
+  return status;
+}
+
+std::string_view NameOf(Outcome outcome) {
+  constexpr std::array<std::string_view, 8> names = {
+      "normal", "depth", "courant", "time_step_too_small",
+      "refused", "missing", "interrupted", "failed"};
+  return names[static_cast<std::size_t>(outcome)];
+}
+
+bool IsResult(Outcome outcome) {
+  return outcome == Outcome::kNormal || outcome == Outcome::kDepth ||
+         outcome == Outcome::kCourant || outcome == Outcome::kTimeStepTooSmall;
+}
+
+Outcome OutcomeOf(const RunStatus& status) {
+  if (status.signal != 0) return Outcome::kInterrupted;
+  // An interrupted program ends with its report, exit status 0, 1 or 2,
+  // and a results file cut short.
+  if (status.end == RunEnd::kCut && status.exit_status >= 0 && status.exit_status <= 2) {
+    return Outcome::kInterrupted;
+  }
+  if (status.exit_status != 0 || !status.end) return Outcome::kFailed;
+  switch (*status.end) {
+    case RunEnd::kNormal: return Outcome::kNormal;
+    case RunEnd::kDepth: return Outcome::kDepth;
+    case RunEnd::kCourant: return Outcome::kCourant;
+    case RunEnd::kTimeStepTooSmall: return Outcome::kTimeStepTooSmall;
+    case RunEnd::kCut: break;
+  }
+  return Outcome::kFailed;
+}
+
+}  // namespace floodwave::study

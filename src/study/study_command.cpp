@@ -1,0 +1,255 @@
+#include "study/study_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "study/gather.h"
+#include "study/job.h"
+#include "study/prepare.h"
+#include "study/program_paths.h"
+#include "study/study_files.h"
+
+namespace floodwave::study {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: floodwave-study prepare TABLE.csv DIR [--defaults FILE] [--program PATH]\n"
+    "                                             [--plot PATH] [--batch K] [--force]\n"
+    "       floodwave-study run DIR [--jobs N] [--resume-failed] [-- PARALLEL-OPTIONS...]\n"
+    "       floodwave-study gather DIR\n"
+    "       floodwave-study job [--program PATH] [--plot PATH] RUN-DIR...\n"
+    "       floodwave-study --help\n";
+
+constexpr const char* kHelp =
+    "Many runs of floodwave from a table of parameters, run with GNU parallel\n"
+    "or as a Slurm array, gathered into one table and one figure.\n"
+    "\n"
+    "prepare  reads TABLE.csv (a header of answer names: B, m, Jf, n, hn, LT, TPEAK,\n"
+    "         QMAX, TDECAY, NDIV, DT or DT_FRACTION, TMAX, NSTAT1, NSTAT2, NSTAT3,\n"
+    "         NFREQ; one row per run; a column left out is taken from --defaults\n"
+    "         FILE, a one-row table), checks every row as the dialogue would, and\n"
+    "         writes DIR/runs/NNNNN/answers.txt per accepted row, DIR/jobs.txt,\n"
+    "         DIR/slurm-array.sh, DIR/parameters.csv and DIR/refused.csv.\n"
+    "         --program names floodwave and --plot floodwave-plot (default: beside\n"
+    "         floodwave-study, else on PATH); --force prepares into a DIR that is\n"
+    "         not empty, replacing an earlier study's files; --batch K puts K runs\n"
+    "         on each line of jobs.txt (GNU parallel's start of a job is shared).\n"
+    "run      runs DIR/jobs.txt with GNU parallel: --jobs N at a time, logged in\n"
+    "         DIR/joblog; --resume-failed runs only what did not finish or failed.\n"
+    "         Options after -- go to parallel as they are (e.g. --sshloginfile FILE).\n"
+    "gather   writes DIR/study.csv (parameters, how each run ended, its summary)\n"
+    "         and DIR/study.svg (each summary figure against each varied parameter).\n"
+    "job      one line of jobs.txt: runs floodwave in each RUN-DIR, records how it went.\n"
+    "\n"
+    "Exit status: 0 done, 1 bad input, 2 bad usage (run: that of GNU parallel).\n";
+
+int BadUsage(std::ostream& err, const std::string& what) {
+  err << "floodwave-study: " << what << "\n" << kUsage;
+  return kExitBadUsage;
+}
+
+// Options with a value and flags, in any order among the positional words.
+struct Parsed {
+  std::vector<std::string> words;
+  std::optional<std::string> defaults, program, plot, jobs, batch;
+  bool force = false, resume_failed = false;
+  std::vector<std::string> passed_on;  // after --
+};
+
+std::optional<Parsed> Parse(std::span<const std::string> args, std::span<const std::string_view> valued,
+                            std::span<const std::string_view> flags, bool pass_on,
+                            std::ostream& err, int& status) {
+  Parsed parsed;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& arg = args[k];
+    if (arg == "--" && pass_on) {
+      parsed.passed_on.assign(args.begin() + static_cast<std::ptrdiff_t>(k) + 1, args.end());
+      break;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      std::string name = arg, value;
+      bool has_value = false;
+      if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        value = arg.substr(eq + 1);
+        has_value = true;
+      }
+      if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
+        if (!has_value) {
+          if (k + 1 >= args.size()) {
+            status = BadUsage(err, name + " needs a value");
+            return std::nullopt;
+          }
+          value = args[++k];
+        }
+        std::optional<std::string>* target = name == "--defaults" ? &parsed.defaults
+                                             : name == "--program" ? &parsed.program
+                                             : name == "--plot"    ? &parsed.plot
+                                             : name == "--batch"   ? &parsed.batch
+                                                                   : &parsed.jobs;
+        if (target->has_value()) {
+          status = BadUsage(err, name + " given twice");
+          return std::nullopt;
+        }
+        *target = value;
+        continue;
+      }
+      if (!has_value && std::find(flags.begin(), flags.end(), name) != flags.end()) {
+        (name == "--force" ? parsed.force : parsed.resume_failed) = true;
+        continue;
+      }
+      status = BadUsage(err, "unknown option " + arg);
+      return std::nullopt;
+    }
+    parsed.words.push_back(arg);
+  }
+  return parsed;
+}
+
+std::optional<fs::path> PathOf(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return fs::path(*text);
+}
+
+int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  static constexpr std::string_view valued[] = {"--defaults", "--program", "--plot", "--batch"};
+  static constexpr std::string_view flags[] = {"--force"};
+  int status = 0;
+  const auto parsed = Parse(args, valued, flags, false, err, status);
+  if (!parsed) return status;
+  if (parsed->words.size() != 2) return BadUsage(err, "prepare takes TABLE.csv and DIR");
+  PrepareOptions options;
+  options.table = parsed->words[0];
+  options.dir = parsed->words[1];
+  options.defaults = PathOf(parsed->defaults);
+  options.program = PathOf(parsed->program);
+  options.plot = PathOf(parsed->plot);
+  options.force = parsed->force;
+  if (parsed->batch) {
+    const std::string& text = *parsed->batch;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), options.batch);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || options.batch == 0) {
+      return BadUsage(err, "--batch takes a whole number of runs, at least 1");
+    }
+  }
+  return Prepare(options, out, err);
+}
+
+int JobCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+  static constexpr std::string_view valued[] = {"--program", "--plot"};
+  int status = 0;
+  const auto parsed = Parse(args, valued, {}, false, err, status);
+  if (!parsed) return status;
+  if (parsed->words.empty()) return BadUsage(err, "job takes run directories");
+  JobOptions options;
+  const auto program = FindProgram("floodwave", PathOf(parsed->program));
+  if (!program) {
+    err << "floodwave-study: cannot find the floodwave program: give --program PATH\n";
+    return kExitBadInput;
+  }
+  options.program = *program;
+  if (parsed->plot) {
+    options.summary_program = FindProgram("floodwave-plot", PathOf(parsed->plot));
+    if (!options.summary_program) {
+      err << "floodwave-study: " << *parsed->plot << ": not an executable file\n";
+      return kExitBadInput;
+    }
+  }
+  // Each run of a batch runs whatever became of the one before; the line
+  // fails when one of them does.
+  int status_of_line = kExitOk;
+  for (const std::string& run_dir : parsed->words) {
+    options.run_dir = run_dir;
+    if (RunJob(options, err) != kExitOk) status_of_line = kExitBadInput;
+  }
+  return status_of_line;
+}
+
+// Becomes GNU parallel over the study's jobs list; returns only on failure.
+int RunCommand(std::span<const std::string> args, std::ostream& err) {
+  static constexpr std::string_view valued[] = {"--jobs"};
+  static constexpr std::string_view flags[] = {"--resume-failed"};
+  int status = 0;
+  const auto parsed = Parse(args, valued, flags, true, err, status);
+  if (!parsed) return status;
+  if (parsed->words.size() != 1) return BadUsage(err, "run takes one study directory");
+  if (parsed->jobs) {
+    unsigned jobs = 0;
+    const std::string& text = *parsed->jobs;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || jobs == 0) {
+      return BadUsage(err, "--jobs takes a whole number of jobs, at least 1");
+    }
+  }
+  const fs::path dir = fs::absolute(parsed->words[0]).lexically_normal();
+  const fs::path jobs_list = dir / kJobsName;
+  const int in = open(jobs_list.c_str(), O_RDONLY);
+  if (in < 0) {
+    err << "floodwave-study: " << jobs_list.string() << ": " << std::strerror(errno)
+        << " (prepare the study first)\n";
+    return kExitBadInput;
+  }
+  const auto parallel = FindProgram("parallel", std::nullopt);
+  if (!parallel) {
+    err << "floodwave-study: GNU parallel is not on PATH (Debian package parallel)\n";
+    return kExitBadInput;
+  }
+  std::vector<std::string> argv = {parallel->string()};
+  if (parsed->jobs) argv.insert(argv.end(), {"--jobs", *parsed->jobs});
+  argv.insert(argv.end(), {"--joblog", (dir / kJobLogName).string()});
+  if (parsed->resume_failed) argv.push_back("--resume-failed");
+  argv.insert(argv.end(), parsed->passed_on.begin(), parsed->passed_on.end());
+  std::vector<char*> pointers;
+  for (std::string& arg : argv) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  if (dup2(in, 0) < 0) {
+    err << "floodwave-study: " << std::strerror(errno) << "\n";
+    return kExitBadInput;
+  }
+  close(in);
+  execv(pointers[0], pointers.data());
+  err << "floodwave-study: " << parallel->string() << ": " << std::strerror(errno) << "\n";
+  return kExitBadInput;
+}
+
+}  // namespace
+
+int RunStudyCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return BadUsage(err, "a command is needed");
+  const std::string& command = args[0];
+  const std::span<const std::string> rest = args.subspan(1);
+  if (command == "--help" || command == "-h") {
+    out << kUsage << "\n" << kHelp;
+    return kExitOk;
+  }
+  for (const std::string& arg : rest) {
+    if (arg == "--") break;
+    if (arg == "--help") {
+      out << kUsage << "\n" << kHelp;
+      return kExitOk;
+    }
+  }
+  if (command == "prepare") return PrepareCommand(rest, out, err);
+  if (command == "run") {
+    out.flush();
+    return RunCommand(rest, err);
+  }
+  if (command == "gather") {
+    if (rest.size() != 1 || rest[0].starts_with("-")) return BadUsage(err, "gather takes one study directory");
+    return Gather(rest[0], out, err);
+  }
+  if (command == "job") return JobCommand(rest, out, err);
+  return BadUsage(err, "unknown command " + command);
+}
+
+}  // namespace floodwave::study

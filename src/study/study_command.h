@@ -1,0 +1,25 @@
+// floodwave-study: many runs of floodwave from a table of parameters.
+//
+//   floodwave-study prepare TABLE.csv DIR [--defaults FILE] [--program PATH]
+//                                         [--plot PATH] [--batch K] [--force]
+//   floodwave-study run DIR [--jobs N] [--resume-failed] [-- PARALLEL-OPTIONS...]
+//   floodwave-study gather DIR
+//   floodwave-study job [--program PATH] [--plot PATH] RUN-DIR...
+//
+// Exit statuses: 0 done, 1 bad input, 2 bad usage. `run` becomes GNU
+// parallel and ends with its status.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace floodwave::study {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadInput = 1;
+inline constexpr int kExitBadUsage = 2;
+
+int RunStudyCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace floodwave::study
