@@ -1,6 +1,7 @@
 # Renders one manual page with groff's man macros and every warning turned
 # on, and fails on any warning; then checks that the usual sections are
-# there, in the usual order. Run with cmake -P; -DGROFF=... -DPAGE=...
+# there, in the usual order (ENVIRONMENT, where a page has it, after EXIT
+# STATUS). Run with cmake -P; -DGROFF=... -DPAGE=...
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE warnings)
 if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
@@ -9,7 +10,12 @@ endif()
 
 file(STRINGS ${PAGE} headings REGEX "^\\.SH ")
 list(TRANSFORM headings REPLACE "^\\.SH +\"?([^\"]*)\"?$" "\\1")
+# ENVIRONMENT is there only for a program that reads a variable.
 set(expected NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES EXAMPLES "SEE ALSO")
+list(FIND headings ENVIRONMENT environment)
+if(environment GREATER_EQUAL 0)
+  list(INSERT expected 5 ENVIRONMENT)
+endif()
 if(NOT headings STREQUAL expected)
   message(FATAL_ERROR "${PAGE}: sections are\n  ${headings}\nexpected\n  ${expected}")
 endif()
