@@ -12,22 +12,6 @@
 namespace floodwave::study {
 namespace {
 
-// A cell as the only line of the input: a read that needs more lines meets
-// the end, as the dialogue would wait for another line.
-class CellLine final : public textio::LineSource {
- public:
-  explicit CellLine(std::string_view text) : text_(text) {}
-  std::optional<std::string_view> NextLine() override {
-    if (taken_) return std::nullopt;
-    taken_ = true;
-    return text_;
-  }
-
- private:
-  std::string_view text_;
-  bool taken_ = false;
-};
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // Reads one answer into `target` (which holds the value the program would
@@ -38,7 +22,7 @@ std::optional<std::string> Read(const RowCells& cells, Column column, T& target)
   if (text.find_first_of("\r\n") != std::string_view::npos) {
     return Quoted(text) + " spans lines: an answer is one line";
   }
-  CellLine line(text);
+  textio::SingleLine line(text);  // a cell is the only line of its answer
   const std::array<textio::FreeItem, 1> items{&target};
   const int status = textio::ParseFree(line, items);
   constexpr const char* kind = std::is_same_v<T, float> ? "a real number" : "an integer";

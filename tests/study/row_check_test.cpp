@@ -157,20 +157,6 @@ TEST(RowCheck, TimeStepFromAFractionOfTheLimit) {
   EXPECT_EQ(flat.refusal->reason, "DT 0 (0.5 of DTMAX) is not above zero");
 }
 
-class OneLine final : public textio::LineSource {
- public:
-  explicit OneLine(std::string text) : text_(std::move(text)) {}
-  std::optional<std::string_view> NextLine() override {
-    if (taken_) return std::nullopt;
-    taken_ = true;
-    return text_;
-  }
-
- private:
-  std::string text_;
-  bool taken_ = false;
-};
-
 // Every answer written must read back, through the program's reader, as the
 // very float it stands for: random bit patterns over the whole range,
 // subnormals and the largest values included.
@@ -183,7 +169,8 @@ TEST(RowCheck, ShortestDecimalsReadBackExactly) {
     if (std::isfinite(v)) values.push_back(v);
   }
   for (const float v : values) {
-    OneLine line(Shortest(v));
+    const std::string text = Shortest(v);
+    textio::SingleLine line(text);
     float read = 12345;
     const std::array<textio::FreeItem, 1> items{&read};
     ASSERT_EQ(textio::ParseFree(line, items), 0) << Shortest(v);

@@ -39,6 +39,23 @@ class LineSource {
   ~LineSource() = default;
 };
 
+// A single line of input, then the end: a read that needs more lines meets
+// the end, as the dialogue would wait for another line. The text must
+// outlive the source.
+class SingleLine final : public LineSource {
+ public:
+  explicit SingleLine(std::string_view text) : text_(text) {}
+  std::optional<std::string_view> NextLine() override {
+    if (taken_) return std::nullopt;
+    taken_ = true;
+    return text_;
+  }
+
+ private:
+  std::string_view text_;
+  bool taken_ = false;
+};
+
 // One free-format read: takes the next line, gives the items their values
 // in order (taking further lines while items are left), and drops the rest
 // of the line it stopped in. Returns 0, kMalformedValue, kUnconvertibleValue

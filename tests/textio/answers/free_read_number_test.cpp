@@ -27,28 +27,14 @@ constexpr int kCases = 20000;
 constexpr int kCases = 200000;
 #endif
 
-class OneLine final : public LineSource {
- public:
-  explicit OneLine(std::string line) : line_(std::move(line)) {}
-  std::optional<std::string_view> NextLine() override {
-    if (taken_) return std::nullopt;
-    taken_ = true;
-    return line_;
-  }
-
- private:
-  std::string line_;
-  bool taken_ = false;
-};
-
 int ReadReal(const std::string& text, float& value) {
-  OneLine line(text);
+  SingleLine line(text);
   const FreeItem items[] = {&value};
   return ParseFree(line, items);
 }
 
 int ReadInteger(const std::string& text, std::int32_t& value) {
-  OneLine line(text);
+  SingleLine line(text);
   const FreeItem items[] = {&value};
   return ParseFree(line, items);
 }
