@@ -20,24 +20,25 @@ namespace floodwave {
 // The working arrays of one interior update, indexed by node number. The
 // passes take whole blocks of lanes, so the arrays reach past node NN far
 // enough for the last block (and its neighbour on the right); those extra
-// nodes hold a calm channel and their results are never stored.
+// nodes hold a calm channel and their results are never stored. Plain
+// arrays, so that the node numbers index them as they are.
 struct InteriorScratch {
   static constexpr int kLanesMax = 4;
   static constexpr int kSize = kNodeCapacity + 2 * kLanesMax;
 
   // the current level, taken from the flow state
-  alignas(32) std::array<float, kSize> H;
-  alignas(32) std::array<float, kSize> U;
+  alignas(32) float H[kSize];
+  alignas(32) float U[kSize];
   // the formulas' values at every interior node
-  alignas(32) std::array<double, kSize> Hn;     // new depth, unrounded
-  alignas(32) std::array<float, kSize> Hr;      // <Hn>
-  alignas(32) std::array<float, kSize> K;       // explicit momentum part
-  alignas(32) std::array<float, kSize> R;       // hydraulic radius
-  alignas(32) std::array<double, kSize> F;      // friction factor
-  alignas(32) std::array<double, kSize> Un;     // new velocity, unrounded
-  alignas(32) std::array<float, kSize> Ur;      // <Un>
-  alignas(32) std::array<double, kSize> limit;  // DX / (c + |Un|)
-  alignas(32) std::array<float, kSize> Qr;      // new discharge
+  alignas(32) double Hn[kSize];     // new depth, unrounded
+  alignas(32) float Hr[kSize];      // <Hn>
+  alignas(32) float K[kSize];       // explicit momentum part
+  alignas(32) float R[kSize];       // hydraulic radius
+  alignas(32) double F[kSize];      // friction factor
+  alignas(32) double Un[kSize];     // new velocity, unrounded
+  alignas(32) float Ur[kSize];      // <Un>
+  alignas(32) double limit[kSize];  // DX / (c + |Un|)
+  alignas(32) float Qr[kSize];      // new discharge
 };
 
 // The interior update of interior_nodes.h by passes, with the given kernel

@@ -17,7 +17,7 @@ using header_fields::Field;
 
 class ResultsHeader {
  public:
-  const FieldValue& operator[](Field f) const { return fields_[f]; }
+  const FieldValue& operator[](Field f) const { return fields_[static_cast<std::size_t>(f)]; }
   // The value, or nothing when the page shows asterisks, NaN or Infinity.
   std::optional<double> Value(Field f) const;
   // The printed text, or "?" when the value is not given.
