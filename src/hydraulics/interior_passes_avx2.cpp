@@ -3,7 +3,9 @@
 // double instruction of the same IEEE operation (add, subtract, multiply,
 // divide, square root, conversion to float and back), so every node gets
 // the same values as in the plain kernel.
-#include <immintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>  // the AVX2 kernels exist on x86-64 only
+#endif
 
 #include <cstddef>
 

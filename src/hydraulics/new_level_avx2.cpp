@@ -1,7 +1,9 @@
 // The level copy with AVX2: the two levels of a node are side by side, so
 // duplicating every odd float of eight onto the even one before it makes
 // four nodes' new level current in one store.
-#include <immintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>  // the AVX2 kernels exist on x86-64 only
+#endif
 
 #include <cstddef>
 

@@ -17,7 +17,9 @@
 // this header only in such a file, after its other headers.
 #pragma once
 
-#include <immintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>  // the AVX2 kernels exist on x86-64 only
+#endif
 
 #include <cstdint>
 
