@@ -22,6 +22,9 @@ set(layer_patterns
   "textio|^textio/"
   # The correctly rounded power, pure numerics, beside the text layer.
   "power|^power/"
+  # Pure drawing code (axes, ticks, the SVG writer) that the companion
+  # programs share: it composes strings and includes nothing of ours.
+  "drawing|^drawing/"
   "hydraulics|^hydraulics/"
   "report|^report/"
   "dialogue-checks|^dialogue/answer_checks\\.(h|cpp)$"
@@ -38,12 +41,13 @@ set(allowed_core "")
 set(allowed_textio-pure "core")
 set(allowed_textio "core;textio-pure")
 set(allowed_power "")
+set(allowed_drawing "")
 set(allowed_hydraulics "core;power")
 set(allowed_report "core;textio-pure;textio")
 set(allowed_dialogue-checks "core;power;hydraulics")
 set(allowed_dialogue "core;textio-pure;textio;power;hydraulics;dialogue-checks")
 set(allowed_driver "core;textio-pure;textio;power;hydraulics;report;dialogue-checks;dialogue")
-set(companion_allowed "core;textio-pure;power;hydraulics;report;dialogue-checks")
+set(companion_allowed "core;textio-pure;power;hydraulics;report;dialogue-checks;drawing")
 set(allowed_plot "${companion_allowed}")
 set(allowed_study "${companion_allowed}")
 set(allowed_main "driver")

@@ -5,12 +5,18 @@
 #include <cmath>
 #include <cstddef>
 
-#include "plot/scale.h"
-#include "plot/svg_writer.h"
+#include "drawing/scale.h"
+#include "drawing/svg_writer.h"
 
 namespace floodwave::plot {
 namespace {
 
+using drawing::LinearScale;
+using drawing::NiceTicks;
+using drawing::SvgWriter;
+using drawing::TickRange;
+using drawing::Ticks;
+using drawing::TrimNumber;
 using header_fields::Field;
 namespace hf = header_fields;
 
@@ -60,6 +66,15 @@ std::optional<std::vector<Point>> Inflow(const ResultsHeader& h, double t_end) {
   std::vector<Point> p = {{0, *Qo}, {*t1, *QMAX}, {*t1 + *t2, *Qo}};
   if (t_end > p.back().t) p.push_back({t_end, *Qo});
   return p;
+}
+
+// Data points (time, value) placed on the drawing.
+std::vector<drawing::Point> Placed(const std::vector<Point>& line, const LinearScale& x,
+                                   const LinearScale& y) {
+  std::vector<drawing::Point> placed;
+  placed.reserve(line.size());
+  for (const Point& pt : line) placed.push_back({x(pt.t), y(pt.v)});
+  return placed;
 }
 
 }  // namespace
@@ -162,11 +177,11 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
     for (std::size_t ri = 0; ri < runs.size(); ++ri) {
       for (int k = 0; k < 3; ++k) {
         const char* colour = kStationColours[static_cast<std::size_t>(k)];
-        for (std::vector<Point>& line : runs[ri].data->Lines(3 * k + q)) {
-          for (Point& pt : line) pt = {x(pt.t), y(pt.v)};
+        for (const std::vector<Point>& data : runs[ri].data->Lines(3 * k + q)) {
+          const std::vector<drawing::Point> line = Placed(data, x, y);
           if (line.size() == 1) {
             // A lone row (a run stopped at its first step) as a dot.
-            svg.Circle(line[0].t, line[0].v, 3.5, {{"fill", colour}, {"stroke", "none"}});
+            svg.Circle(line[0].x, line[0].y, 3.5, {{"fill", colour}, {"stroke", "none"}});
             continue;
           }
           const std::string dash = Dash(ri);
@@ -183,8 +198,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
     if (q == 0) {
       for (const PlottedRun& r : runs) {
         if (auto inflow = Inflow(*r.header, t_end)) {
-          for (Point& pt : *inflow) pt = {x(pt.t), y(pt.v)};
-          svg.Polyline(*inflow, {{"stroke", "#555"}, {"stroke-width", "1.3"}, {"stroke-dasharray", "6 4"}});
+          svg.Polyline(Placed(*inflow, x, y), {{"stroke", "#555"}, {"stroke-width", "1.3"}, {"stroke-dasharray", "6 4"}});
         }
       }
     }

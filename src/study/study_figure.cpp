@@ -5,14 +5,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
 
+#include "drawing/scale.h"
+#include "drawing/svg_writer.h"
 #include "study/csv_fields.h"
-#include "study/nice_scale.h"
 #include "study/run_status.h"
 #include "study/summary_columns.h"
 
@@ -20,6 +20,12 @@ namespace floodwave::study {
 namespace {
 
 namespace fs = std::filesystem;
+using drawing::LinearScale;
+using drawing::NiceTicks;
+using drawing::SvgWriter;
+using drawing::TickForm;
+using drawing::TickRange;
+using drawing::Ticks;
 
 // ---- Geometry (pixels) ----
 constexpr int kPanelWidth = 230;   // plot area of one panel
@@ -33,7 +39,13 @@ constexpr int kStrip = 14;         // the strip under the x axis
 constexpr int kCellsX = kPanelWidth / kCell;
 constexpr int kCellsY = kPanelHeight / kCell;
 
+constexpr int kAxisSteps = 4;      // about this many steps on each axis
+
+constexpr const char* kFont = "DejaVu Sans, Arial, sans-serif";
 constexpr std::array<const char*, 3> kStationColours = {"#1f77b4", "#d62728", "#2ca02c"};
+constexpr const char* kCross = "\u00d7";  // a run without result, under the axis
+constexpr const char* kNoResultColour = "#c00000";
+constexpr const char* kRefusedColour = "#888888";
 
 // The summary figures drawn and their units, as they are named in study.csv.
 constexpr std::size_t kFigures = kSummaryColumns.size() - kFirstFigure;
@@ -105,24 +117,10 @@ struct Panel {
   std::vector<std::uint8_t> strip = std::vector<std::uint8_t>(kCellsX, 0);
 };
 
-int CellOf(double value, const NiceScale& scale, int cells) {
-  const double t = (value - scale.lo) / (scale.hi - scale.lo);
+int CellOf(double value, const Ticks& axis, int cells) {
+  const double t = (value - axis.Low()) / (axis.High() - axis.Low());
   const int cell = static_cast<int>(std::floor(std::clamp(t, 0.0, 1.0) * cells));
   return std::min(cell, cells - 1);
-}
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 // "peak_discharge_m3s" as "peak discharge" and "m3/s".
@@ -146,12 +144,6 @@ FigureName NameOfFigure(std::string_view column) {
     if (c == '_') c = ' ';
   }
   return name;
-}
-
-std::string Px(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", v);
-  return text;
 }
 
 }  // namespace
@@ -190,8 +182,10 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
   for (std::size_t p = 0; p < parameters.size(); ++p) {
     if (x[p].Varies()) varied.push_back(p);
   }
-  std::vector<NiceScale> xs;
-  for (const std::size_t p : varied) xs.push_back(MakeNiceScale(x[p].min, x[p].max));
+  std::vector<Ticks> xs;
+  for (const std::size_t p : varied) {
+    xs.push_back(NiceTicks(x[p].min, x[p].max, kAxisSteps, TickRange::kCover));
+  }
   // Figures no run gives (the summary left them unknown) get no row.
   std::vector<std::size_t> figures;
   std::string without;
@@ -202,8 +196,8 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
       without += (without.empty() ? "" : ", ") + std::string(kSummaryColumns[kFirstFigure + f]);
     }
   }
-  std::array<NiceScale, kFigures> ys;
-  for (const std::size_t f : figures) ys[f] = MakeNiceScale(y[f].min, y[f].max);
+  std::array<Ticks, kFigures> ys;
+  for (const std::size_t f : figures) ys[f] = NiceTicks(y[f].min, y[f].max, kAxisSteps, TickRange::kCover);
 
   // ---- Pass 2: the points, into cells ----
   std::vector<Panel> panels(varied.size() * figures.size());
@@ -222,7 +216,7 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
     for (std::size_t c = 0; c < varied.size(); ++c) {
       const std::optional<double> v = Number(cells[columns->parameter[varied[c]]]);
       if (!v) continue;
-      if (*v < xs[c].lo || *v > xs[c].hi) continue;  // a refused row's value beyond the study
+      if (*v < xs[c].Low() || *v > xs[c].High()) continue;  // a refused row's value beyond the study
       const int cx = CellOf(*v, xs[c], kCellsX);
       for (std::size_t r = 0; r < figures.size(); ++r) {
         const std::size_t f = figures[r];
@@ -246,70 +240,61 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
   const int height = kTop + static_cast<int>(figures.size()) * (kPanelHeight + kRowGap) + 30;
   const fs::path partial = svg.string() + ".part";
   std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-      << "\" viewBox=\"0 0 " << width << " " << height
-      << "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"11\">\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-      << "<text x=\"10\" y=\"20\" font-size=\"15\" font-weight=\"bold\">floodwave study: "
-      << "each summary figure against each varied parameter</text>\n";
+  // Written out panel by panel: a panel holds at most a mark per cell.
+  SvgWriter figure(width, height, {{"font-family", kFont}, {"font-size", "11"}});
+  figure.Rect(0, 0, width, height, {{"fill", "white"}});
+  figure.Text(10, 20, "floodwave study: each summary figure against each varied parameter",
+              {{"font-size", "15"}, {"font-weight", "bold"}});
   // Legend.
   int lx = 10;
   for (int s = 0; s < 3; ++s) {
-    out << "<circle cx=\"" << lx + 5 << "\" cy=\"38\" r=\"3\" fill=\"" << kStationColours[s]
-        << "\"/><text x=\"" << lx + 12 << "\" y=\"42\">station " << s + 1 << "</text>\n";
+    figure.Circle(lx + 5, 38, 3, {{"fill", kStationColours[s]}});
+    figure.Text(lx + 12, 42, "station " + std::to_string(s + 1));
     lx += 80;
   }
-  out << "<circle cx=\"" << lx + 5 << "\" cy=\"38\" r=\"3\" fill=\"none\" stroke=\"black\"/>"
-      << "<text x=\"" << lx + 12 << "\" y=\"42\">stopped by a run check (open)</text>\n";
+  figure.Circle(lx + 5, 38, 3, {{"fill", "none"}, {"stroke", "black"}});
+  figure.Text(lx + 12, 42, "stopped by a run check (open)");
   lx += 200;
-  out << "<text x=\"" << lx << "\" y=\"42\" fill=\"#c00000\" font-weight=\"bold\">\u00d7</text>"
-      << "<text x=\"" << lx + 12 << "\" y=\"42\">failed, interrupted or not run</text>\n";
+  figure.Text(lx, 42, kCross, {{"fill", kNoResultColour}, {"font-weight", "bold"}});
+  figure.Text(lx + 12, 42, "failed, interrupted or not run");
   lx += 190;
-  out << "<text x=\"" << lx << "\" y=\"42\" fill=\"#888888\" font-weight=\"bold\">\u00d7</text>"
-      << "<text x=\"" << lx + 12 << "\" y=\"42\">refused row</text>\n";
+  figure.Text(lx, 42, kCross, {{"fill", kRefusedColour}, {"font-weight", "bold"}});
+  figure.Text(lx + 12, 42, "refused row");
   if (varied.empty()) {
-    out << "<text x=\"10\" y=\"70\">No parameter takes more than one value: nothing to draw "
-        << "against.</text>\n";
+    figure.Text(10, 70, "No parameter takes more than one value: nothing to draw against.");
   }
   for (std::size_t c = 0; c < varied.size(); ++c) {
     const int x0 = kLeft + static_cast<int>(c) * (kPanelWidth + kColumnGap);
-    out << "<text x=\"" << x0 + kPanelWidth / 2 << "\" y=\"" << kTop - 14
-        << "\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"bold\">"
-        << Escaped(parameters[varied[c]]) << "</text>\n";
+    figure.Text(x0 + kPanelWidth / 2, kTop - 14, parameters[varied[c]],
+                {{"text-anchor", "middle"}, {"font-size", "13"}, {"font-weight", "bold"}});
   }
-  if (!without.empty()) {
-    out << "<text x=\"10\" y=\"" << height - 12 << "\">No run gives: " << Escaped(without)
-        << ".</text>\n";
-  }
+  if (!without.empty()) figure.Text(10, height - 12, "No run gives: " + without + ".");
   for (std::size_t r = 0; r < figures.size(); ++r) {
     const std::size_t f = figures[r];
     const int y0 = kTop + static_cast<int>(r) * (kPanelHeight + kRowGap);
     const FigureName name = NameOfFigure(kSummaryColumns[kFirstFigure + f]);
-    out << "<text x=\"10\" y=\"" << y0 + kPanelHeight / 2 << "\" font-size=\"12\">"
-        << Escaped(name.what) << "</text><text x=\"10\" y=\"" << y0 + kPanelHeight / 2 + 15
-        << "\" font-size=\"12\">(" << Escaped(name.unit) << ")</text>\n";
+    figure.Text(10, y0 + kPanelHeight / 2, name.what, {{"font-size", "12"}});
+    figure.Text(10, y0 + kPanelHeight / 2 + 15, "(" + name.unit + ")", {{"font-size", "12"}});
     for (std::size_t c = 0; c < varied.size(); ++c) {
       const int x0 = kLeft + static_cast<int>(c) * (kPanelWidth + kColumnGap);
-      const NiceScale& sx = xs[c];
-      const NiceScale& sy = ys[f];
-      const auto px = [&](double v) { return x0 + (v - sx.lo) / (sx.hi - sx.lo) * kPanelWidth; };
-      const auto py = [&](double v) {
-        return y0 + kPanelHeight - (v - sy.lo) / (sy.hi - sy.lo) * kPanelHeight;
-      };
-      out << "<g>\n<rect x=\"" << x0 << "\" y=\"" << y0 << "\" width=\"" << kPanelWidth
-          << "\" height=\"" << kPanelHeight << "\" fill=\"none\" stroke=\"#444444\"/>\n";
-      for (const double t : sx.ticks) {
-        out << "<line x1=\"" << Px(px(t)) << "\" y1=\"" << y0 << "\" x2=\"" << Px(px(t))
-            << "\" y2=\"" << y0 + kPanelHeight << "\" stroke=\"#e0e0e0\"/>"
-            << "<text x=\"" << Px(px(t)) << "\" y=\"" << y0 + kPanelHeight + kStrip + 12
-            << "\" text-anchor=\"middle\">" << TickLabel(t, sx.step) << "</text>\n";
+      const Ticks& tx = xs[c];
+      const Ticks& ty = ys[f];
+      const LinearScale px{tx.Low(), tx.High(), static_cast<double>(x0),
+                           static_cast<double>(x0 + kPanelWidth)};
+      const LinearScale py{ty.Low(), ty.High(), static_cast<double>(y0 + kPanelHeight),
+                           static_cast<double>(y0)};
+      figure.Open("g");
+      figure.Rect(x0, y0, kPanelWidth, kPanelHeight, {{"fill", "none"}, {"stroke", "#444444"}});
+      for (int i = 0; i < tx.count; ++i) {
+        const double xt = px(tx.Value(i));
+        figure.Line(xt, y0, xt, y0 + kPanelHeight, {{"stroke", "#e0e0e0"}});
+        figure.Text(xt, y0 + kPanelHeight + kStrip + 12, TickLabel(tx, i, TickForm::kCompact),
+                    {{"text-anchor", "middle"}});
       }
-      for (const double t : sy.ticks) {
-        out << "<line x1=\"" << x0 << "\" y1=\"" << Px(py(t)) << "\" x2=\"" << x0 + kPanelWidth
-            << "\" y2=\"" << Px(py(t)) << "\" stroke=\"#e0e0e0\"/>"
-            << "<text x=\"" << x0 - 4 << "\" y=\"" << Px(py(t) + 4)
-            << "\" text-anchor=\"end\">" << TickLabel(t, sy.step) << "</text>\n";
+      for (int i = 0; i < ty.count; ++i) {
+        const double yt = py(ty.Value(i));
+        figure.Line(x0, yt, x0 + kPanelWidth, yt, {{"stroke", "#e0e0e0"}});
+        figure.Text(x0 - 4, yt + 4, TickLabel(ty, i, TickForm::kCompact), {{"text-anchor", "end"}});
       }
       const Panel& panel = panels[r * varied.size() + c];
       for (int cy = 0; cy < kCellsY; ++cy) {
@@ -319,13 +304,9 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
           const double cxp = x0 + (cx + 0.5) * kCell;
           const double cyp = y0 + kPanelHeight - (cy + 0.5) * kCell;
           for (int s = 0; s < 3; ++s) {
-            if (marks & (kFull1 << s)) {
-              out << "<circle cx=\"" << Px(cxp) << "\" cy=\"" << Px(cyp) << "\" r=\"2.2\" fill=\""
-                  << kStationColours[s] << "\"/>\n";
-            }
+            if (marks & (kFull1 << s)) figure.Circle(cxp, cyp, 2.2, {{"fill", kStationColours[s]}});
             if (marks & (kOpen1 << s)) {
-              out << "<circle cx=\"" << Px(cxp) << "\" cy=\"" << Px(cyp)
-                  << "\" r=\"2.6\" fill=\"none\" stroke=\"" << kStationColours[s] << "\"/>\n";
+              figure.Circle(cxp, cyp, 2.6, {{"fill", "none"}, {"stroke", kStationColours[s]}});
             }
           }
         }
@@ -334,18 +315,19 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
         const std::uint8_t marks = panel.strip[cx];
         const double cxp = x0 + (cx + 0.5) * kCell;
         if (marks & kNoResult) {
-          out << "<text x=\"" << Px(cxp) << "\" y=\"" << y0 + kPanelHeight + 11
-              << "\" text-anchor=\"middle\" fill=\"#c00000\">\u00d7</text>\n";
+          figure.Text(cxp, y0 + kPanelHeight + 11, kCross,
+                      {{"text-anchor", "middle"}, {"fill", kNoResultColour}});
         }
         if (marks & kRefused) {
-          out << "<text x=\"" << Px(cxp) << "\" y=\"" << y0 + kPanelHeight + 11
-              << "\" text-anchor=\"middle\" fill=\"#888888\">\u00d7</text>\n";
+          figure.Text(cxp, y0 + kPanelHeight + 11, kCross,
+                      {{"text-anchor", "middle"}, {"fill", kRefusedColour}});
         }
       }
-      out << "</g>\n";
+      figure.Close("g");
+      out << figure.TakeText();
     }
   }
-  out << "</svg>\n";
+  out << figure.Finish();
   out.flush();
   if (!out) {
     err << "floodwave-study: " << partial.string() << ": cannot be written\n";

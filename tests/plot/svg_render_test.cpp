@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "drawing/svg_writer.h"
 #include "plot/plot_runner.h"
-#include "plot/svg_writer.h"
 
 namespace floodwave::plot {
 namespace {
@@ -100,7 +100,7 @@ TEST(SvgRender, LongRunStaysSmallAndKeepsItsPeak) {
   const std::size_t y_at = svg.rfind(" y=\"", label);
   const double tick_text_y = std::stod(svg.substr(y_at + 4));
   const double peak_line_y = tick_text_y - 4.5;  // labels sit 4.5 below their tick
-  const std::string y = floodwave::plot::SvgWriter::Number(peak_line_y);
+  const std::string y = floodwave::drawing::SvgWriter::Number(peak_line_y);
   EXPECT_TRUE(svg.find("," + y + " ") != std::string::npos || svg.find("," + y + "\"") != std::string::npos)
       << "a point at y = " << y;
 }

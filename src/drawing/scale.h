@@ -1,10 +1,12 @@
-// Axes: round tick values for a range of data, and the mapping of data to
-// the drawing. Ticks are 1, 2, 2.5 or 5 times a power of ten.
+// Axes: round tick values for a range of data, their labels, and the
+// mapping of data to the drawing. Ticks are 1, 2, 2.5 or 5 times a power of
+// ten.
 #pragma once
 
 #include <string>
+#include <string_view>
 
-namespace floodwave::plot {
+namespace floodwave::drawing {
 
 struct Ticks {
   double step = 1;
@@ -28,8 +30,16 @@ enum class TickRange {
 // least two ticks for kCover. Not-finite bounds give the range 0 to 1.
 Ticks NiceTicks(double lo, double hi, int most, TickRange range);
 
-// Tick i written with the ticks' decimals; never "-0".
-std::string TickLabel(const Ticks& ticks, int i);
+enum class TickForm {
+  kFixed,    // the ticks' decimals: "1500000", "0.000025"
+  kCompact,  // the same, but a tick that (or whose step) reaches a million
+             // or falls below a thousandth in exponent form without trailing
+             // zeros: "1.5e+06", "2.5e-05"; for narrow columns of labels
+};
+
+// Tick i as a label: digits enough to tell it from its neighbours, never
+// "-0".
+std::string TickLabel(const Ticks& ticks, int i, TickForm form = TickForm::kFixed);
 
 // A number as a label shows it: at most `decimals` decimals, trailing zeros
 // and a trailing point dropped ("2500.000" -> "2500", "0.250" -> "0.25").
@@ -42,4 +52,4 @@ struct LinearScale {
   double operator()(double v) const { return p0 + (v - d0) * (p1 - p0) / (d1 - d0); }
 };
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::drawing

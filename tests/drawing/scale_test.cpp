@@ -1,11 +1,11 @@
-#include "plot/scale.h"
+#include "drawing/scale.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace floodwave::plot {
+namespace floodwave::drawing {
 namespace {
 
 struct TickCase {
@@ -71,6 +71,34 @@ TEST(NiceTicks, NotFiniteBoundsGiveTheUnitRange) {
   EXPECT_EQ(TickLabel(t, t.count - 1), "1.0");
 }
 
+TEST(TickLabel, CompactFormTakesTheExponentBeyondAMillionOrBelowAThousandth) {
+  const std::vector<TickCase> cases = {
+      // Volumes: the labels a narrow column has room for, the smaller ticks
+      // as they are.
+      {0, 1.5e6, 4, TickRange::kCover, {"0", "500000", "1e+06", "1.5e+06"}},
+      {-2e6, 0, 4, TickRange::kCover, {"-2e+06", "-1.5e+06", "-1e+06", "-500000", "0"}},
+      {0, 4e6, 4, TickRange::kCover, {"0", "1e+06", "2e+06", "3e+06", "4e+06"}},
+      // A narrow range far from zero: digits enough for the step, so that
+      // no two ticks read the same.
+      {1.0012e6, 1.0038e6, 4, TickRange::kCover, {"1.001e+06", "1.002e+06", "1.003e+06", "1.004e+06"}},
+      // Small values.
+      {0, 1e-4, 4, TickRange::kCover, {"0", "2.5e-05", "5e-05", "7.5e-05", "0.0001"}},
+      // Between the two the fixed form with the step's decimals.
+      {5.6, 6.7, 4, TickRange::kCover, {"5.5", "6.0", "6.5", "7.0"}},
+      {-4.2, -3.3, 4, TickRange::kCover, {"-4.25", "-4.00", "-3.75", "-3.50", "-3.25"}},
+  };
+  for (const TickCase& c : cases) {
+    const Ticks t = NiceTicks(c.lo, c.hi, c.most, c.range);
+    std::vector<std::string> labels;
+    for (int i = 0; i < t.count; ++i) labels.push_back(TickLabel(t, i, TickForm::kCompact));
+    EXPECT_EQ(labels, c.labels) << c.lo << " .. " << c.hi;
+  }
+  // The fixed form never changes to the exponent.
+  const Ticks volume = NiceTicks(0, 1.5e6, 4, TickRange::kCover);
+  EXPECT_EQ(TickLabel(volume, 3), "1500000");
+  EXPECT_EQ(TickLabel(volume, 3, TickForm::kFixed), "1500000");
+}
+
 TEST(TrimNumber, DropsTrailingZerosOnly) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"2500.000", "2500"}, {"0.250", "0.25"}, {"0.00050", "0.0005"}, {"10", "10"},
@@ -87,4 +115,4 @@ TEST(LinearScale, MapsEndsAndMiddle) {
 }
 
 }  // namespace
-}  // namespace floodwave::plot
+}  // namespace floodwave::drawing

@@ -1,6 +1,7 @@
 // A small SVG writer: elements with their attributes written straight into
 // a string, texts escaped, coordinates with one decimal. Enough for line
-// plots; no dependency beyond the standard library.
+// and point plots; no dependency beyond the standard library, and no file:
+// the caller writes the text where it wants.
 #pragma once
 
 #include <initializer_list>
@@ -9,15 +10,21 @@
 #include <string_view>
 #include <utility>
 
-#include "plot/decimator.h"
+namespace floodwave::drawing {
 
-namespace floodwave::plot {
+// A point in drawing coordinates (pixels, y downwards).
+struct Point {
+  double x;
+  double y;
+};
 
 class SvgWriter {
  public:
   using Attributes = std::initializer_list<std::pair<std::string_view, std::string>>;
 
-  SvgWriter(double width, double height);
+  // `attributes` go on the root element after its size (a font for the
+  // whole figure, say).
+  SvgWriter(double width, double height, Attributes attributes = {});
 
   void Open(std::string_view tag, Attributes attributes = {});
   void Close(std::string_view tag);
@@ -28,7 +35,11 @@ class SvgWriter {
   // Points already in drawing coordinates.
   void Polyline(std::span<const Point> points, Attributes attributes = {});
 
-  // The finished document.
+  // The text composed so far, leaving the writer empty: a long document can
+  // be written out piece by piece. Finish gives the rest.
+  std::string TakeText();
+
+  // The finished document (or what TakeText has not taken of it).
   std::string Finish();
 
   static std::string Number(double v);
@@ -39,4 +50,4 @@ class SvgWriter {
   std::string out_;
 };
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::drawing

@@ -1,14 +1,16 @@
-#include "plot/svg_writer.h"
+#include "drawing/svg_writer.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace floodwave::plot {
+namespace floodwave::drawing {
 
-SvgWriter::SvgWriter(double width, double height) {
+SvgWriter::SvgWriter(double width, double height, Attributes attributes) {
   out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(width) + "\" height=\"" +
-          Number(height) + "\" viewBox=\"0 0 " + Number(width) + " " + Number(height) + "\">\n";
+          Number(height) + "\" viewBox=\"0 0 " + Number(width) + " " + Number(height) + "\"";
+  Attrs(attributes);
+  out_ += ">\n";
 }
 
 std::string SvgWriter::Number(double v) {
@@ -102,13 +104,19 @@ void SvgWriter::Polyline(std::span<const Point> points, Attributes attributes) {
   for (const Point& p : points) {
     if (!first) out_ += ' ';
     first = false;
-    out_ += Number(p.t);
+    out_ += Number(p.x);
     out_ += ',';
-    out_ += Number(p.v);
+    out_ += Number(p.y);
   }
   out_ += '"';
   Attrs(attributes);
   out_ += "/>\n";
+}
+
+std::string SvgWriter::TakeText() {
+  std::string text;
+  text.swap(out_);
+  return text;
 }
 
 std::string SvgWriter::Finish() {
@@ -116,4 +124,4 @@ std::string SvgWriter::Finish() {
   return std::move(out_);
 }
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::drawing

@@ -1,9 +1,10 @@
-#include "plot/scale.h"
+#include "drawing/scale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace floodwave::plot {
+namespace floodwave::drawing {
 namespace {
 
 constexpr double kMantissas[] = {1, 2, 2.5, 5, 10};
@@ -16,6 +17,21 @@ int DecimalsOf(double step) {
   }
   return 12;
 }
+
+// The power of ten of the last digit that a multiple of `step` needs: 4 for
+// a step of 250000, -2 for 0.25.
+int LastDigitOf(double step) {
+  int p = static_cast<int>(std::floor(std::log10(step)));
+  for (int k = 0; k < 12; ++k, --p) {
+    const double scaled = step / std::pow(10.0, p);
+    if (std::fabs(scaled - std::round(scaled)) < 1e-9 * scaled) break;
+  }
+  return p;
+}
+
+// Beyond these magnitudes a compact label takes the exponent form.
+constexpr double kCompactHigh = 1e6;
+constexpr double kCompactLow = 1e-3;
 
 }  // namespace
 
@@ -56,10 +72,22 @@ Ticks NiceTicks(double lo, double hi, int most, TickRange range) {
   return t;
 }
 
-std::string TickLabel(const Ticks& ticks, int i) {
+std::string TickLabel(const Ticks& ticks, int i, TickForm form) {
   double v = ticks.Value(i);
   if (std::fabs(v) < ticks.step * 1e-9) v = 0;  // no "-0"
   char text[64];
+  const double magnitude = std::max(std::fabs(v), ticks.step);
+  if (form == TickForm::kCompact && (magnitude >= kCompactHigh || magnitude < kCompactLow)) {
+    // Significant digits down to the step's last digit, so that
+    // neighbouring ticks never read the same; %g drops the trailing zeros.
+    int digits = 1;
+    if (v != 0) {
+      digits = static_cast<int>(std::floor(std::log10(std::fabs(v)))) - LastDigitOf(ticks.step) + 1;
+      digits = std::clamp(digits, 1, 17);
+    }
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    return text;
+  }
   std::snprintf(text, sizeof text, "%.*f", ticks.decimals, v);
   return text;
 }
@@ -79,4 +107,4 @@ std::string TrimNumber(std::string_view printed) {
   return s;
 }
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::drawing

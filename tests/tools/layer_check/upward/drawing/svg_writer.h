@@ -1,0 +1,3 @@
+#pragma once
+
+#include "core/run_data.h"
