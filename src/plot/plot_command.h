@@ -11,11 +11,9 @@
 #include <span>
 #include <string>
 
-namespace floodwave::plot {
+#include "core/command_status.h"
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitBadInput = 1;
-inline constexpr int kExitBadUsage = 2;
+namespace floodwave::plot {
 
 // Runs the command with `args` (without the program name); standard output
 // and standard error are `out` and `err`. Returns the exit status.

@@ -121,19 +121,19 @@ bool Parser::HeaderLine(std::string_view line, bool complete) {
 
 void Parser::NoteUnknownFields() {
   for (std::size_t k = 0; k < header_fields::kFields.size(); ++k) {
-    const auto& spec = header_fields::kFields[k];
+    const auto& entry = header_fields::kFields[k];
     const FieldValue& v = (*result_.header)[static_cast<Field>(k)];
     if (v.known()) {
       for (int station = 1; station <= 3; ++station) {
         if (&result_.header->Distance(station) == &v && result_.header->DistanceComputed(station)) {
-          result_.notes.push_back({spec.place.line, "the header page shows asterisks for " + std::string(spec.name) +
+          result_.notes.push_back({entry.place.line, "the header page shows asterisks for " + std::string(entry.name) +
                                                         "; the distance is taken as (node - 1) * DX = " +
                                                         std::string(v.text) + " m"});
         }
       }
       continue;
     }
-    result_.notes.push_back({spec.place.line, "the header page does not give " + std::string(spec.name) +
+    result_.notes.push_back({entry.place.line, "the header page does not give " + std::string(entry.name) +
                                                   " (shown as \"" + std::string(v.text) + "\")"});
   }
 }

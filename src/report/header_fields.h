@@ -85,18 +85,18 @@ inline constexpr auto kX3     = At<F<8, 3>>   (22, 117, 124);
 
 // A field as a reader needs it: its name on the page, its place, and its
 // decimals (-1 for an integer field).
-struct FieldSpec {
+struct NamedField {
   std::string_view name;
   Place place;
   int decimals;
 };
 
 template <int W, int D>
-consteval FieldSpec Spec(std::string_view name, const HeaderField<F<W, D>>& field) {
+consteval NamedField Named(std::string_view name, const HeaderField<F<W, D>>& field) {
   return {name, field.place, D};
 }
 template <int W>
-consteval FieldSpec Spec(std::string_view name, const HeaderField<I<W>>& field) {
+consteval NamedField Named(std::string_view name, const HeaderField<I<W>>& field) {
   return {name, field.place, -1};
 }
 
@@ -109,14 +109,14 @@ enum Field : int {
 };
 
 // clang-format off
-inline constexpr std::array<FieldSpec, kFieldCount> kFields = {
-    Spec("B", kB), Spec("n", kn), Spec("m", km), Spec("hn", khn), Spec("Jf", kJf),
-    Spec("LT", kLT), Spec("Q0", kQo), Spec("U0", kUo), Spec("C0", kCo),
-    Spec("t'", kTPEAK), Spec("QMAX", kQMAX), Spec("t''", kTDECAY),
-    Spec("NDIV", kSteps), Spec("DX", kDX), Spec("NN", kNN), Spec("DT", kDT),
-    Spec("TMAX", kTMAX), Spec("NFREQ", kNFREQ),
-    Spec("NODE NO 1", kNode1), Spec("X 1", kX1), Spec("NODE NO 2", kNode2),
-    Spec("X 2", kX2), Spec("NODE NO 3", kNode3), Spec("X 3", kX3)};
+inline constexpr std::array<NamedField, kFieldCount> kFields = {
+    Named("B", kB), Named("n", kn), Named("m", km), Named("hn", khn), Named("Jf", kJf),
+    Named("LT", kLT), Named("Q0", kQo), Named("U0", kUo), Named("C0", kCo),
+    Named("t'", kTPEAK), Named("QMAX", kQMAX), Named("t''", kTDECAY),
+    Named("NDIV", kSteps), Named("DX", kDX), Named("NN", kNN), Named("DT", kDT),
+    Named("TMAX", kTMAX), Named("NFREQ", kNFREQ),
+    Named("NODE NO 1", kNode1), Named("X 1", kX1), Named("NODE NO 2", kNode2),
+    Named("X 2", kX2), Named("NODE NO 3", kNode3), Named("X 3", kX3)};
 // clang-format on
 
 // The places alone, in the same order.

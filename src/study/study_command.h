@@ -14,11 +14,9 @@
 #include <span>
 #include <string>
 
-namespace floodwave::study {
+#include "core/command_status.h"
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitBadInput = 1;
-inline constexpr int kExitBadUsage = 2;
+namespace floodwave::study {
 
 int RunStudyCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 

@@ -1,0 +1,12 @@
+// The exit statuses of the companion commands, as command-line tools
+// usually give them. The program itself ends with the number of its report
+// instead.
+#pragma once
+
+namespace floodwave {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadInput = 1;  // a file that cannot be read as asked, or an output refused
+inline constexpr int kExitBadUsage = 2;  // unknown options, missing arguments
+
+}  // namespace floodwave
