@@ -30,6 +30,10 @@ set(layer_patterns
   "dialogue-checks|^dialogue/answer_checks\\.(h|cpp)$"
   "dialogue|^dialogue/"
   "driver|^driver/"
+  # What the two companion programs share (results files read back, the
+  # endings, CSV, the summary's columns, options): below both, above the
+  # pure layers, and nothing under it may use it.
+  "companion|^companion/"
   # Companion programs, beside the driver: never the text layer's channels,
   # reads or ending, so that they choose their own exit status.
   "plot|^plot/"
@@ -47,9 +51,10 @@ set(allowed_report "core;textio-pure;textio")
 set(allowed_dialogue-checks "core;power;hydraulics")
 set(allowed_dialogue "core;textio-pure;textio;power;hydraulics;dialogue-checks")
 set(allowed_driver "core;textio-pure;textio;power;hydraulics;report;dialogue-checks;dialogue")
-set(companion_allowed "core;textio-pure;power;hydraulics;report;dialogue-checks;drawing")
-set(allowed_plot "${companion_allowed}")
-set(allowed_study "${companion_allowed}")
+set(allowed_companion "core;textio-pure;power;report;drawing")
+set(companion_programs_allowed "core;textio-pure;power;hydraulics;report;dialogue-checks;drawing;companion")
+set(allowed_plot "${companion_programs_allowed}")
+set(allowed_study "${companion_programs_allowed}")
 set(allowed_main "driver")
 
 if(NOT SOURCE_DIR)

@@ -7,11 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/companion_names.h"
 #include "plot/csv_writer.h"
 #include "plot/decimator.h"
-#include "plot/output_file.h"
 #include "plot/plot_figure.h"
-#include "plot/results_reader.h"
 #include "plot/summary.h"
 #include "plot/summary_output.h"
 
@@ -272,7 +271,7 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
     for (const std::string& n : notes) report.Say(o.plot.value_or(""), 0, "note", n);
   }
   if (summary_csv) {
-    summary_csv->Write(SummaryCsvHeader() + "\n");
+    summary_csv->Write(companion::SummaryCsvHeader() + "\n");
     for (const RunSummary& s : summaries) summary_csv->Write(SummaryCsvRows(s));
   }
   if (o.summary) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "study/csv_fields.h"
+#include "companion/summary_csv.h"
+#include "study/companion_names.h"
 #include "study/run_status.h"
 #include "study/study_figure.h"
 #include "study/study_files.h"
-#include "study/summary_columns.h"
 
 namespace floodwave::study {
 namespace {
@@ -38,31 +38,24 @@ std::string FirstLine(const std::string& text) {
   return line;
 }
 
-using SummaryRow = std::array<std::string, kSummaryColumns.size()>;
+using SummaryRow = std::array<std::string, kStudyColumnCount>;
 
-// The rows of a summary, its cells picked by column name; an unknown column
-// is left empty, so that a summary with more columns still gathers.
-std::optional<std::vector<SummaryRow>> ReadSummary(const fs::path& file) {
+// The station columns of each line of a run's summary, read by the table
+// the summary was written by; nothing, with `problem` set, when it cannot
+// be read or names its columns otherwise.
+std::optional<std::vector<SummaryRow>> ReadSummary(const fs::path& file, std::string& problem) {
   const std::optional<std::string> text = ReadSmallFile(file);
-  if (!text) return std::nullopt;
-  std::istringstream in(*text);
-  std::string line;
-  if (!std::getline(in, line)) return std::nullopt;
-  const CsvFields header = SplitCsvLine(line);
-  std::array<std::optional<std::size_t>, kSummaryColumns.size()> index{};
-  for (std::size_t k = 0; k < header.fields.size(); ++k) {
-    for (std::size_t j = 0; j < kSummaryColumns.size(); ++j) {
-      if (header.fields[k] == kSummaryColumns[j]) index[j] = k;
-    }
+  if (!text) {
+    problem = "cannot be read";
+    return std::nullopt;
   }
+  const auto lines = companion::ReadSummaryCsv(*text, problem);
+  if (!lines) return std::nullopt;
   std::vector<SummaryRow> rows;
-  while (std::getline(in, line)) {
-    if (line.empty() || line == "\r") continue;
-    const CsvFields fields = SplitCsvLine(line);
-    if (fields.bad_column > 0) return std::nullopt;
+  for (const companion::SummaryCells& cells : *lines) {
     SummaryRow row;
-    for (std::size_t j = 0; j < kSummaryColumns.size(); ++j) {
-      if (index[j] && *index[j] < fields.fields.size()) row[j] = fields.fields[*index[j]];
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      row[k] = cells[companion::IndexOf(companion::kFirstStudyColumn) + k];
     }
     rows.push_back(std::move(row));
   }
@@ -118,10 +111,11 @@ RunReport ReportRun(const fs::path& run_dir) {
     }
     default:
       if (status->summary == "written") {
-        if (auto rows = ReadSummary(run_dir / kSummaryName)) {
+        std::string problem;
+        if (auto rows = ReadSummary(run_dir / kSummaryName, problem)) {
           report.summary = std::move(*rows);
         } else {
-          report.reason = "summary unreadable";
+          report.reason = "summary unreadable: " + problem;
         }
       } else if (status->summary != "none") {
         report.reason = "no summary: " + status->summary;
@@ -155,7 +149,7 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
   study << "run,line";
   for (const std::string& name : names) study << "," << name;
   study << ",ending,exit_status,last_time_s,reason";
-  for (const std::string_view name : kSummaryColumns) study << "," << name;
+  for (const std::string_view name : kStudyColumnNames) study << "," << name;
   study << "\n";
 
   std::map<Outcome, std::size_t> counts;

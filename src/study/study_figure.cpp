@@ -12,9 +12,8 @@
 
 #include "drawing/scale.h"
 #include "drawing/svg_writer.h"
-#include "study/csv_fields.h"
+#include "study/companion_names.h"
 #include "study/run_status.h"
-#include "study/summary_columns.h"
 
 namespace floodwave::study {
 namespace {
@@ -48,7 +47,7 @@ constexpr const char* kNoResultColour = "#c00000";
 constexpr const char* kRefusedColour = "#888888";
 
 // The summary figures drawn and their units, as they are named in study.csv.
-constexpr std::size_t kFigures = kSummaryColumns.size() - kFirstFigure;
+constexpr std::size_t kFigures = kStudyColumnNames.size() - kFirstFigure;
 
 std::optional<double> Number(std::string_view text) {
   double value = 0;
@@ -98,7 +97,7 @@ std::optional<Columns> FindColumns(const std::vector<std::string>& header,
   columns.ending = *ending;
   columns.station = *station;
   for (std::size_t f = 0; f < kFigures; ++f) {
-    const auto k = find(kSummaryColumns[kFirstFigure + f]);
+    const auto k = find(kStudyColumnNames[kFirstFigure + f]);
     if (!k) return std::nullopt;
     columns.figure[f] = *k;
   }
@@ -193,7 +192,7 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
     if (!y[f].Empty()) {
       figures.push_back(f);
     } else {
-      without += (without.empty() ? "" : ", ") + std::string(kSummaryColumns[kFirstFigure + f]);
+      without += (without.empty() ? "" : ", ") + std::string(kStudyColumnNames[kFirstFigure + f]);
     }
   }
   std::array<Ticks, kFigures> ys;
@@ -272,7 +271,7 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
   for (std::size_t r = 0; r < figures.size(); ++r) {
     const std::size_t f = figures[r];
     const int y0 = kTop + static_cast<int>(r) * (kPanelHeight + kRowGap);
-    const FigureName name = NameOfFigure(kSummaryColumns[kFirstFigure + f]);
+    const FigureName name = NameOfFigure(kStudyColumnNames[kFirstFigure + f]);
     figure.Text(10, y0 + kPanelHeight / 2, name.what, {{"font-size", "12"}});
     figure.Text(10, y0 + kPanelHeight / 2 + 15, "(" + name.unit + ")", {{"font-size", "12"}});
     for (std::size_t c = 0; c < varied.size(); ++c) {

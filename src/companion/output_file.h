@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 
 class OutputFile {
  public:
@@ -44,4 +44,4 @@ class OutputFile {
   std::string error_;
 };
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion

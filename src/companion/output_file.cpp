@@ -1,4 +1,4 @@
-#include "plot/output_file.h"
+#include "companion/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 namespace {
 
 constexpr std::size_t kBuffer = std::size_t{1} << 20;
@@ -128,4 +128,4 @@ bool OutputFile::Commit() {
   return !failed_;
 }
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion
