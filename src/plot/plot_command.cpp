@@ -1,5 +1,6 @@
 #include "plot/plot_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -283,12 +284,17 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
     out << table;
   }
 
+  // The outputs appear together or not at all.
   int status = kExitOk;
+  std::vector<OutputFile*> outputs;
   for (OutputFile* f : {plot.get(), csv.get(), summary_csv.get()}) {
-    if (f != nullptr && !f->Commit()) {
-      report.Say(f->path(), 0, "", f->error());
-      status = kExitBadInput;
-    }
+    if (f != nullptr) outputs.push_back(f);
+  }
+  if (OutputFile* failed = OutputFile::CommitTogether(outputs)) {
+    report.Say(failed->path(), 0, "", failed->error());
+    const auto files = std::count_if(outputs.begin(), outputs.end(), [](OutputFile* f) { return !f->is_stdout(); });
+    if (!failed->is_stdout() && files > 1) report.Say(failed->path(), 0, "note", "no other output was written either");
+    status = kExitBadInput;
   }
   if (o.summary && !out.flush()) status = kExitBadInput;
   return status;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/output_file.h"
 #include "companion/summary_csv.h"
 #include "study/companion_names.h"
 #include "study/run_status.h"
@@ -143,14 +144,23 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> names(header.fields.begin() + kFixedParameterColumns,
                                        header.fields.end());
 
+  // The table and its figure replace those of an earlier gather together,
+  // or neither does.
   const fs::path csv = dir / kStudyCsvName;
-  const fs::path partial = dir / "study.csv.part";
-  std::ofstream study(partial, std::ios::binary | std::ios::trunc);
-  study << "run,line";
-  for (const std::string& name : names) study << "," << name;
-  study << ",ending,exit_status,last_time_s,reason";
-  for (const std::string_view name : kStudyColumnNames) study << "," << name;
-  study << "\n";
+  const fs::path svg = dir / kStudySvgName;
+  companion::OutputFile study(csv.string(), true);
+  companion::OutputFile figure(svg.string(), true);
+  for (companion::OutputFile* f : {&study, &figure}) {
+    if (!f->Open()) {
+      err << kTag << f->path() << ": cannot be written: " << f->error() << "\n";
+      return 1;
+    }
+  }
+  std::string text = "run,line";
+  for (const std::string& name : names) text += "," + name;
+  text += ",ending,exit_status,last_time_s,reason";
+  for (const std::string_view name : kStudyColumnNames) text += "," + std::string(name);
+  study.Write(text + "\n");
 
   std::map<Outcome, std::size_t> counts;
   std::size_t number = 1;
@@ -180,25 +190,23 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
                                      CsvCell(report.reason);
     if (report.summary.empty()) report.summary.push_back({});
     for (const SummaryRow& row : report.summary) {
-      study << prefix << status_cells;
-      for (const std::string& cell : row) study << "," << CsvCell(cell);
-      study << "\n";
+      text = prefix + status_cells;
+      for (const std::string& cell : row) text += "," + CsvCell(cell);
+      study.Write(text + "\n");
     }
   }
-  study.flush();
-  if (!study) {
-    err << kTag << partial.string() << ": cannot be written\n";
+  // The figure is drawn from the table as written, before either appears.
+  const std::optional<std::string> written = study.WrittenSoFar();
+  if (!written) {
+    err << kTag << csv.string() << ": cannot be written: " << study.error() << "\n";
     return 1;
   }
-  study.close();
-  std::error_code ec;
-  fs::rename(partial, csv, ec);
-  if (ec) {
-    err << kTag << csv.string() << ": cannot be written: " << ec.message() << "\n";
+  if (!DrawStudy(*written, figure, names, err)) return 1;
+  companion::OutputFile* outputs[] = {&study, &figure};
+  if (companion::OutputFile* failed = companion::OutputFile::CommitTogether(outputs)) {
+    err << kTag << failed->path() << ": cannot be written: " << failed->error() << "\n";
     return 1;
   }
-
-  if (!DrawStudy(csv, dir / kStudySvgName, names, err)) return 1;
 
   std::size_t total = 0;
   for (const auto& [outcome, count] : counts) total += count;
@@ -208,7 +216,7 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
     out << separator << count << " " << NameOf(outcome);
     separator = ", ";
   }
-  out << "\n" << csv.string() << "\n" << (dir / kStudySvgName).string() << "\n";
+  out << "\n" << csv.string() << "\n" << svg.string() << "\n";
   return 0;
 }
 
