@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "plot/results_reader.h"
+#include "companion/results_reader.h"
 #include "report/header_page.h"
 #include "report/row_layout.h"
 #include "support/worked_channel.h"
@@ -40,9 +40,9 @@ void BM_ReadRows(benchmark::State& state) {
   const std::string& text = ResultsFile();
   for (auto _ : state) {
     double sum = 0;
-    floodwave::plot::RowHandlers h;
-    h.on_row = [&](const floodwave::plot::Row& row) { sum += row.Q(2).value(); };
-    const floodwave::plot::ReadResult r = floodwave::plot::ReadResultsText(text, h);
+    floodwave::companion::RowHandlers h;
+    h.on_row = [&](const floodwave::companion::Row& row) { sum += row.Q(2).value(); };
+    const floodwave::companion::ReadResult r = floodwave::companion::ReadResultsText(text, h);
     benchmark::DoNotOptimize(sum);
     if (!r.ok) state.SkipWithError("the file does not read");
   }

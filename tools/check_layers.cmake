@@ -34,6 +34,10 @@ set(layer_patterns
   "answer-rules|^answer_rules/"
   "dialogue|^dialogue/"
   "driver|^driver/"
+  # What the two companion programs share (results files read back, the
+  # endings, CSV, the summary's columns, options): below both, above the
+  # pure layers, and nothing under it may use it.
+  "companion|^companion/"
   # Companion programs, beside the driver: never the text layer's channels,
   # reads or ending, so that they choose their own exit status.
   "plot|^plot/"
@@ -52,9 +56,10 @@ set(allowed_report "core;textio-pure;textio;output-times")
 set(allowed_answer-rules "core;power;hydraulics")
 set(allowed_dialogue "core;textio-pure;textio;power;hydraulics;answer-rules")
 set(allowed_driver "core;textio-pure;textio;power;hydraulics;output-times;report;answer-rules;dialogue")
-set(companion_allowed "core;textio-pure;power;hydraulics;output-times;report;answer-rules;drawing")
-set(allowed_plot "${companion_allowed}")
-set(allowed_study "${companion_allowed}")
+set(allowed_companion "core;textio-pure;power;report;drawing")
+set(companion_programs_allowed "core;textio-pure;power;hydraulics;output-times;report;answer-rules;drawing;companion")
+set(allowed_plot "${companion_programs_allowed}")
+set(allowed_study "${companion_programs_allowed}")
 set(allowed_main "driver")
 
 if(NOT SOURCE_DIR)

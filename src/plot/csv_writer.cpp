@@ -1,5 +1,7 @@
 #include "plot/csv_writer.h"
 
+#include "companion/csv.h"
+
 namespace floodwave::plot {
 namespace {
 
@@ -8,17 +10,6 @@ void Cell(std::string& line, const FieldValue& v) {
 }
 
 }  // namespace
-
-std::string CsvCell(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string s = "\"";
-  for (char c : text) {
-    if (c == '"') s += '"';
-    s += c;
-  }
-  s += '"';
-  return s;
-}
 
 RowCsvWriter::RowCsvWriter(OutputFile& out, bool with_file) : out_(out), with_file_(with_file) {
   out_.Write(with_file ? "file,time_s,station,node,distance_m,discharge_m3s,depth_m,velocity_ms\n"

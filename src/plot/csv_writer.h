@@ -3,17 +3,13 @@
 // NaN, Infinity) is an empty cell.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
-#include "plot/output_file.h"
-#include "plot/results_header.h"
-#include "plot/results_reader.h"
+#include "plot/companion_names.h"
 
 namespace floodwave::plot {
-
-// A CSV cell: quoted when it holds a comma, a quote or a line end.
-std::string CsvCell(std::string_view text);
 
 class RowCsvWriter {
  public:

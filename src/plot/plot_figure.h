@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/companion_names.h"
 #include "plot/decimator.h"
-#include "plot/end_message.h"
-#include "plot/results_header.h"
 
 namespace floodwave::plot {
 

@@ -15,10 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "plot/end_message.h"
-#include "plot/field_value.h"
-#include "plot/results_header.h"
-#include "plot/results_reader.h"
+#include "plot/companion_names.h"
 
 namespace floodwave::plot {
 

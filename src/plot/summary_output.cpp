@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "plot/csv_writer.h"
+#include "companion/summary_csv.h"
 
 namespace floodwave::plot {
 namespace {
@@ -19,73 +19,63 @@ std::string Fixed(const std::optional<double>& v, int decimals) {
 
 std::string Node(const std::optional<int>& node) { return node ? std::to_string(*node) : std::string(); }
 
-struct Column {
-  const char* heading;
-  const char* unit;
-};
+using companion::SummaryCells;
+using Col = companion::SummaryColumn;
 
-// The figures of one station in column order, shared by the CSV and the
-// table; empty where not known or not applicable.
-std::vector<std::string> Figures(const RunSummary& run, const StationSummary& st) {
-  return {std::to_string(st.station),
-          Node(st.node),
-          st.distance,
-          st.peak_q,
-          st.peak_time,
-          st.max_depth,
-          st.max_velocity,
-          Fixed(st.attenuation_qmax_pct, 2),
-          Fixed(st.attenuation_first_pct, 2),
-          Fixed(st.lag_s, 2),
-          Fixed(st.peak_celerity_ms, 3),
-          Fixed(run.kinematic_celerity_ms, 3),
-          Fixed(run.dynamic_plus_ms, 3),
-          Fixed(run.dynamic_minus_ms, 3),
-          Fixed(st.volume_m3, 1),
-          Fixed(st.flood_volume_m3, 1),
-          Fixed(st.continuity_pct, 2)};
+// A line of the summary of one station: the cells of the summary CSV,
+// shared by the CSV and the table; empty where not known or not applicable.
+SummaryCells Figures(const RunSummary& run, const StationSummary& st) {
+  SummaryCells c;
+  auto cell = [&c](Col column) -> std::string& { return c[companion::IndexOf(column)]; };
+  cell(Col::kFile) = run.file;
+  cell(Col::kStation) = std::to_string(st.station);
+  cell(Col::kNode) = Node(st.node);
+  cell(Col::kDistance) = st.distance;
+  cell(Col::kPeakDischarge) = st.peak_q;
+  cell(Col::kPeakTime) = st.peak_time;
+  cell(Col::kMaxDepth) = st.max_depth;
+  cell(Col::kMaxVelocity) = st.max_velocity;
+  cell(Col::kAttenuationQmax) = Fixed(st.attenuation_qmax_pct, 2);
+  cell(Col::kAttenuationFirst) = Fixed(st.attenuation_first_pct, 2);
+  cell(Col::kLag) = Fixed(st.lag_s, 2);
+  cell(Col::kPeakCelerity) = Fixed(st.peak_celerity_ms, 3);
+  cell(Col::kKinematicCelerity) = Fixed(run.kinematic_celerity_ms, 3);
+  cell(Col::kDynamicCelerityPlus) = Fixed(run.dynamic_plus_ms, 3);
+  cell(Col::kDynamicCelerityMinus) = Fixed(run.dynamic_minus_ms, 3);
+  cell(Col::kVolume) = Fixed(st.volume_m3, 1);
+  cell(Col::kFloodVolume) = Fixed(st.flood_volume_m3, 1);
+  cell(Col::kContinuity) = Fixed(st.continuity_pct, 2);
+  cell(Col::kEnding) = EndingName(run.ending);
+  cell(Col::kLastTime) = run.last_time;
+  return c;
 }
 
-// The station part of the table: the first eleven figures and the volumes.
-constexpr std::array<Column, 14> kTableColumns = {{{"station", ""},
-                                                   {"node", ""},
-                                                   {"x", "m"},
-                                                   {"peak Q", "m3/s"},
-                                                   {"at T", "s"},
-                                                   {"max H", "m"},
-                                                   {"max U", "m/s"},
-                                                   {"atten. QMAX", "%"},
-                                                   {"atten. st.1", "%"},
-                                                   {"lag", "s"},
-                                                   {"celerity", "m/s"},
-                                                   {"volume", "m3"},
-                                                   {"flood volume", "m3"},
-                                                   {"continuity", "%"}}};
-constexpr std::array<int, 14> kTableFigures = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16};
+// The station part of the table: its headings and the CSV column each shows.
+struct TableColumn {
+  const char* heading;
+  const char* unit;
+  Col figure;
+};
+constexpr std::array<TableColumn, 14> kTableColumns = {{{"station", "", Col::kStation},
+                                                        {"node", "", Col::kNode},
+                                                        {"x", "m", Col::kDistance},
+                                                        {"peak Q", "m3/s", Col::kPeakDischarge},
+                                                        {"at T", "s", Col::kPeakTime},
+                                                        {"max H", "m", Col::kMaxDepth},
+                                                        {"max U", "m/s", Col::kMaxVelocity},
+                                                        {"atten. QMAX", "%", Col::kAttenuationQmax},
+                                                        {"atten. st.1", "%", Col::kAttenuationFirst},
+                                                        {"lag", "s", Col::kLag},
+                                                        {"celerity", "m/s", Col::kPeakCelerity},
+                                                        {"volume", "m3", Col::kVolume},
+                                                        {"flood volume", "m3", Col::kFloodVolume},
+                                                        {"continuity", "%", Col::kContinuity}}};
 
 }  // namespace
 
-std::string SummaryCsvHeader() {
-  return "file,station,node,distance_m,peak_discharge_m3s,peak_time_s,max_depth_m,max_velocity_ms,"
-         "attenuation_qmax_pct,attenuation_first_pct,lag_s,peak_celerity_ms,kinematic_celerity_ms,"
-         "dynamic_celerity_plus_ms,dynamic_celerity_minus_ms,volume_m3,flood_volume_m3,continuity_pct,"
-         "ending,last_time_s";
-}
-
 std::string SummaryCsvRows(const RunSummary& run) {
   std::string out;
-  for (const StationSummary& st : run.stations) {
-    out += CsvCell(run.file);
-    for (const std::string& f : Figures(run, st)) {
-      out += ',';
-      out += f;
-    }
-    out += ',';
-    out += EndingName(run.ending);
-    out += ',';
-    out += run.last_time;
-    out += '\n';
-  }
+  for (const StationSummary& st : run.stations) out += companion::SummaryCsvLine(Figures(run, st));
   return out;
 }
 
@@ -105,10 +95,10 @@ std::string SummaryTable(const RunSummary& run) {
   cells.push_back(heading);
   cells.push_back(unit);
   for (const StationSummary& st : run.stations) {
-    const std::vector<std::string> f = Figures(run, st);
+    const SummaryCells f = Figures(run, st);
     std::array<std::string, kTableColumns.size()> line;
     for (std::size_t c = 0; c < kTableColumns.size(); ++c) {
-      const std::string& v = f[static_cast<std::size_t>(kTableFigures[c])];
+      const std::string& v = f[companion::IndexOf(kTableColumns[c].figure)];
       line[c] = v.empty() ? "-" : v;
     }
     cells.push_back(line);

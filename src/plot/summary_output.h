@@ -6,13 +6,13 @@
 #include <span>
 #include <string>
 
+#include "companion/summary_csv.h"
 #include "plot/summary.h"
 
 namespace floodwave::plot {
 
-// The CSV header line, without its line end.
-std::string SummaryCsvHeader();
-// The CSV lines of one run, each with its line end.
+// The CSV lines of one run, each with its line end, under the header
+// companion::SummaryCsvHeader() gives.
 std::string SummaryCsvRows(const RunSummary& run);
 
 // The table of one run: a line on how it ended, the station figures, the

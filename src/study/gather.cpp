@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "study/csv_fields.h"
+#include "companion/output_file.h"
+#include "companion/summary_csv.h"
+#include "study/companion_names.h"
 #include "study/run_status.h"
 #include "study/study_figure.h"
 #include "study/study_files.h"
-#include "study/summary_columns.h"
 
 namespace floodwave::study {
 namespace {
@@ -38,31 +39,24 @@ std::string FirstLine(const std::string& text) {
   return line;
 }
 
-using SummaryRow = std::array<std::string, kSummaryColumns.size()>;
+using SummaryRow = std::array<std::string, kStudyColumnCount>;
 
-// The rows of a summary, its cells picked by column name; an unknown column
-// is left empty, so that a summary with more columns still gathers.
-std::optional<std::vector<SummaryRow>> ReadSummary(const fs::path& file) {
+// The station columns of each line of a run's summary, read by the table
+// the summary was written by; nothing, with `problem` set, when it cannot
+// be read or names its columns otherwise.
+std::optional<std::vector<SummaryRow>> ReadSummary(const fs::path& file, std::string& problem) {
   const std::optional<std::string> text = ReadSmallFile(file);
-  if (!text) return std::nullopt;
-  std::istringstream in(*text);
-  std::string line;
-  if (!std::getline(in, line)) return std::nullopt;
-  const CsvFields header = SplitCsvLine(line);
-  std::array<std::optional<std::size_t>, kSummaryColumns.size()> index{};
-  for (std::size_t k = 0; k < header.fields.size(); ++k) {
-    for (std::size_t j = 0; j < kSummaryColumns.size(); ++j) {
-      if (header.fields[k] == kSummaryColumns[j]) index[j] = k;
-    }
+  if (!text) {
+    problem = "cannot be read";
+    return std::nullopt;
   }
+  const auto lines = companion::ReadSummaryCsv(*text, problem);
+  if (!lines) return std::nullopt;
   std::vector<SummaryRow> rows;
-  while (std::getline(in, line)) {
-    if (line.empty() || line == "\r") continue;
-    const CsvFields fields = SplitCsvLine(line);
-    if (fields.bad_column > 0) return std::nullopt;
+  for (const companion::SummaryCells& cells : *lines) {
     SummaryRow row;
-    for (std::size_t j = 0; j < kSummaryColumns.size(); ++j) {
-      if (index[j] && *index[j] < fields.fields.size()) row[j] = fields.fields[*index[j]];
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      row[k] = cells[companion::IndexOf(companion::kFirstStudyColumn) + k];
     }
     rows.push_back(std::move(row));
   }
@@ -118,10 +112,11 @@ RunReport ReportRun(const fs::path& run_dir) {
     }
     default:
       if (status->summary == "written") {
-        if (auto rows = ReadSummary(run_dir / kSummaryName)) {
+        std::string problem;
+        if (auto rows = ReadSummary(run_dir / kSummaryName, problem)) {
           report.summary = std::move(*rows);
         } else {
-          report.reason = "summary unreadable";
+          report.reason = "summary unreadable: " + problem;
         }
       } else if (status->summary != "none") {
         report.reason = "no summary: " + status->summary;
@@ -149,14 +144,23 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> names(header.fields.begin() + kFixedParameterColumns,
                                        header.fields.end());
 
+  // The table and its figure replace those of an earlier gather together,
+  // or neither does.
   const fs::path csv = dir / kStudyCsvName;
-  const fs::path partial = dir / "study.csv.part";
-  std::ofstream study(partial, std::ios::binary | std::ios::trunc);
-  study << "run,line";
-  for (const std::string& name : names) study << "," << name;
-  study << ",ending,exit_status,last_time_s,reason";
-  for (const std::string_view name : kSummaryColumns) study << "," << name;
-  study << "\n";
+  const fs::path svg = dir / kStudySvgName;
+  companion::OutputFile study(csv.string(), true);
+  companion::OutputFile figure(svg.string(), true);
+  for (companion::OutputFile* f : {&study, &figure}) {
+    if (!f->Open()) {
+      err << kTag << f->path() << ": cannot be written: " << f->error() << "\n";
+      return 1;
+    }
+  }
+  std::string text = "run,line";
+  for (const std::string& name : names) text += "," + name;
+  text += ",ending,exit_status,last_time_s,reason";
+  for (const std::string_view name : kStudyColumnNames) text += "," + std::string(name);
+  study.Write(text + "\n");
 
   std::map<Outcome, std::size_t> counts;
   std::size_t number = 1;
@@ -186,25 +190,23 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
                                      CsvCell(report.reason);
     if (report.summary.empty()) report.summary.push_back({});
     for (const SummaryRow& row : report.summary) {
-      study << prefix << status_cells;
-      for (const std::string& cell : row) study << "," << CsvCell(cell);
-      study << "\n";
+      text = prefix + status_cells;
+      for (const std::string& cell : row) text += "," + CsvCell(cell);
+      study.Write(text + "\n");
     }
   }
-  study.flush();
-  if (!study) {
-    err << kTag << partial.string() << ": cannot be written\n";
+  // The figure is drawn from the table as written, before either appears.
+  const std::optional<std::string> written = study.WrittenSoFar();
+  if (!written) {
+    err << kTag << csv.string() << ": cannot be written: " << study.error() << "\n";
     return 1;
   }
-  study.close();
-  std::error_code ec;
-  fs::rename(partial, csv, ec);
-  if (ec) {
-    err << kTag << csv.string() << ": cannot be written: " << ec.message() << "\n";
+  if (!DrawStudy(*written, figure, names, err)) return 1;
+  companion::OutputFile* outputs[] = {&study, &figure};
+  if (companion::OutputFile* failed = companion::OutputFile::CommitTogether(outputs)) {
+    err << kTag << failed->path() << ": cannot be written: " << failed->error() << "\n";
     return 1;
   }
-
-  if (!DrawStudy(csv, dir / kStudySvgName, names, err)) return 1;
 
   std::size_t total = 0;
   for (const auto& [outcome, count] : counts) total += count;
@@ -214,7 +216,7 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
     out << separator << count << " " << NameOf(outcome);
     separator = ", ";
   }
-  out << "\n" << csv.string() << "\n" << (dir / kStudySvgName).string() << "\n";
+  out << "\n" << csv.string() << "\n" << svg.string() << "\n";
   return 0;
 }
 

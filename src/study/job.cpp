@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "study/answers_file.h"
-#include "study/run_end.h"
+#include "study/companion_names.h"
 #include "study/run_status.h"
 
 namespace floodwave::study {

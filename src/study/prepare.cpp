@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "study/answers_file.h"
-#include "study/csv_fields.h"
+#include "study/companion_names.h"
 #include "study/program_paths.h"
 #include "study/row_check.h"
 #include "study/run_status.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "study/csv_fields.h"
+#include "study/companion_names.h"
 
 namespace floodwave::study {
 namespace {
@@ -27,7 +27,7 @@ bool ParseNumber(const std::string& text, T& value) {
 std::string StatusText(const RunStatus& status) {
   std::string text(kHeader);
   text += "\n" + std::to_string(status.exit_status) + "," + std::to_string(status.signal) + ",";
-  text += status.end ? std::string(NameOf(*status.end)) : std::string("none");
+  text += status.end ? std::string(companion::EndingName(*status.end)) : std::string("none");
   text += ",";
   if (status.last_time_s) text += Number(*status.last_time_s);
   text += "," + CsvCell(status.summary) + "\n";
@@ -48,7 +48,7 @@ std::optional<RunStatus> ParseStatus(std::string_view text) {
     return std::nullopt;
   }
   if (split.fields[2] != "none") {
-    status.end = RunEndNamed(split.fields[2]);
+    status.end = companion::EndingNamed(split.fields[2]);
     if (!status.end) return std::nullopt;
   }
   if (!split.fields[3].empty()) {
@@ -60,32 +60,42 @@ std::optional<RunStatus> ParseStatus(std::string_view text) {
   return status;
 }
 
-std::string_view NameOf(Outcome outcome) {
-  constexpr std::array<std::string_view, 8> names = {
-      "normal", "depth", "courant", "time_step_too_small",
-      "refused", "missing", "interrupted", "failed"};
-  return names[static_cast<std::size_t>(outcome)];
+std::optional<Ending> EndingOf(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kNormal: return Ending::kNormal;
+    case Outcome::kDepth: return Ending::kDepth;
+    case Outcome::kCourant: return Ending::kCourant;
+    case Outcome::kTimeStepTooSmall: return Ending::kTimeStepTooSmall;
+    default: return std::nullopt;
+  }
 }
 
-bool IsResult(Outcome outcome) {
-  return outcome == Outcome::kNormal || outcome == Outcome::kDepth ||
-         outcome == Outcome::kCourant || outcome == Outcome::kTimeStepTooSmall;
+std::string_view NameOf(Outcome outcome) {
+  if (const std::optional<Ending> ending = EndingOf(outcome)) return companion::EndingName(*ending);
+  switch (outcome) {
+    case Outcome::kRefused: return "refused";
+    case Outcome::kMissing: return "missing";
+    case Outcome::kInterrupted: return "interrupted";
+    default: return "failed";
+  }
 }
+
+bool IsResult(Outcome outcome) { return EndingOf(outcome).has_value(); }
 
 Outcome OutcomeOf(const RunStatus& status) {
   if (status.signal != 0) return Outcome::kInterrupted;
   // An interrupted program ends with its report, exit status 0, 1 or 2,
   // and a results file cut short.
-  if (status.end == RunEnd::kCut && status.exit_status >= 0 && status.exit_status <= 2) {
+  if (status.end == Ending::kCut && status.exit_status >= 0 && status.exit_status <= 2) {
     return Outcome::kInterrupted;
   }
   if (status.exit_status != 0 || !status.end) return Outcome::kFailed;
   switch (*status.end) {
-    case RunEnd::kNormal: return Outcome::kNormal;
-    case RunEnd::kDepth: return Outcome::kDepth;
-    case RunEnd::kCourant: return Outcome::kCourant;
-    case RunEnd::kTimeStepTooSmall: return Outcome::kTimeStepTooSmall;
-    case RunEnd::kCut: break;
+    case Ending::kNormal: return Outcome::kNormal;
+    case Ending::kDepth: return Outcome::kDepth;
+    case Ending::kCourant: return Outcome::kCourant;
+    case Ending::kTimeStepTooSmall: return Outcome::kTimeStepTooSmall;
+    case Ending::kCut: break;
   }
   return Outcome::kFailed;
 }

@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "study/run_end.h"
+#include "study/companion_names.h"
 
 namespace floodwave::study {
+
+using companion::Ending;
 
 inline constexpr std::string_view kStatusName = "status.csv";
 inline constexpr std::string_view kAnswersName = "answers.txt";
@@ -19,7 +21,7 @@ inline constexpr std::string_view kSummaryName = "summary.csv";
 struct RunStatus {
   int exit_status = -1;     // the program's exit status; -1 when a signal ended it
   int signal = 0;           // the signal that ended the program, or that the job received
-  std::optional<RunEnd> end;  // none: no results file
+  std::optional<Ending> end;  // none: no results file
   std::optional<double> last_time_s;
   std::string summary;      // "written", "none" (no summary program), or why it failed
 };
@@ -27,7 +29,8 @@ struct RunStatus {
 std::string StatusText(const RunStatus& status);
 std::optional<RunStatus> ParseStatus(std::string_view text);
 
-// How a run counts in a study. Only the first four are results.
+// How a run counts in a study. Only the first four are results: the
+// endings of a run check or the normal end, named as the endings are.
 enum class Outcome {
   kNormal, kDepth, kCourant, kTimeStepTooSmall,
   kRefused,      // the dialogue would refuse the row: no run
@@ -37,6 +40,8 @@ enum class Outcome {
 };
 std::string_view NameOf(Outcome outcome);
 bool IsResult(Outcome outcome);
+// The ending a result stands for; nothing for the other outcomes.
+std::optional<Ending> EndingOf(Outcome outcome);
 
 // The outcome of a run that has a status file.
 Outcome OutcomeOf(const RunStatus& status);

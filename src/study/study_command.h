@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "core/command_status.h"
+#include "companion/command_status.h"
 
 namespace floodwave::study {
 

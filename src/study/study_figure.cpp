@@ -12,9 +12,8 @@
 
 #include "drawing/scale.h"
 #include "drawing/svg_writer.h"
-#include "study/csv_fields.h"
+#include "study/companion_names.h"
 #include "study/run_status.h"
-#include "study/summary_columns.h"
 
 namespace floodwave::study {
 namespace {
@@ -48,7 +47,7 @@ constexpr const char* kNoResultColour = "#c00000";
 constexpr const char* kRefusedColour = "#888888";
 
 // The summary figures drawn and their units, as they are named in study.csv.
-constexpr std::size_t kFigures = kSummaryColumns.size() - kFirstFigure;
+constexpr std::size_t kFigures = kStudyColumnNames.size() - kFirstFigure;
 
 std::optional<double> Number(std::string_view text) {
   double value = 0;
@@ -98,7 +97,7 @@ std::optional<Columns> FindColumns(const std::vector<std::string>& header,
   columns.ending = *ending;
   columns.station = *station;
   for (std::size_t f = 0; f < kFigures; ++f) {
-    const auto k = find(kSummaryColumns[kFirstFigure + f]);
+    const auto k = find(kStudyColumnNames[kFirstFigure + f]);
     if (!k) return std::nullopt;
     columns.figure[f] = *k;
   }
@@ -150,6 +149,21 @@ FigureName NameOfFigure(std::string_view column) {
 
 bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
                const std::vector<std::string>& parameters, std::ostream& err) {
+  companion::OutputFile out(svg.string(), true);
+  if (!out.Open()) {
+    err << "floodwave-study: " << svg.string() << ": cannot be written: " << out.error() << "\n";
+    return false;
+  }
+  if (!DrawStudy(study_csv, out, parameters, err)) return false;
+  if (!out.Commit()) {
+    err << "floodwave-study: " << svg.string() << ": cannot be written: " << out.error() << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
+               const std::vector<std::string>& parameters, std::ostream& err) {
   // ---- Pass 1: the ranges ----
   std::ifstream in(study_csv, std::ios::binary);
   std::string line;
@@ -193,7 +207,7 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
     if (!y[f].Empty()) {
       figures.push_back(f);
     } else {
-      without += (without.empty() ? "" : ", ") + std::string(kSummaryColumns[kFirstFigure + f]);
+      without += (without.empty() ? "" : ", ") + std::string(kStudyColumnNames[kFirstFigure + f]);
     }
   }
   std::array<Ticks, kFigures> ys;
@@ -238,8 +252,6 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
   const int columns_count = std::max<int>(1, static_cast<int>(varied.size()));
   const int width = kLeft + columns_count * (kPanelWidth + kColumnGap) + 20;
   const int height = kTop + static_cast<int>(figures.size()) * (kPanelHeight + kRowGap) + 30;
-  const fs::path partial = svg.string() + ".part";
-  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
   // Written out panel by panel: a panel holds at most a mark per cell.
   SvgWriter figure(width, height, {{"font-family", kFont}, {"font-size", "11"}});
   figure.Rect(0, 0, width, height, {{"fill", "white"}});
@@ -272,7 +284,7 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
   for (std::size_t r = 0; r < figures.size(); ++r) {
     const std::size_t f = figures[r];
     const int y0 = kTop + static_cast<int>(r) * (kPanelHeight + kRowGap);
-    const FigureName name = NameOfFigure(kSummaryColumns[kFirstFigure + f]);
+    const FigureName name = NameOfFigure(kStudyColumnNames[kFirstFigure + f]);
     figure.Text(10, y0 + kPanelHeight / 2, name.what, {{"font-size", "12"}});
     figure.Text(10, y0 + kPanelHeight / 2 + 15, "(" + name.unit + ")", {{"font-size", "12"}});
     for (std::size_t c = 0; c < varied.size(); ++c) {
@@ -324,22 +336,10 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
         }
       }
       figure.Close("g");
-      out << figure.TakeText();
+      out.Write(figure.TakeText());
     }
   }
-  out << figure.Finish();
-  out.flush();
-  if (!out) {
-    err << "floodwave-study: " << partial.string() << ": cannot be written\n";
-    return false;
-  }
-  out.close();
-  std::error_code ec;
-  fs::rename(partial, svg, ec);
-  if (ec) {
-    err << "floodwave-study: " << svg.string() << ": cannot be written: " << ec.message() << "\n";
-    return false;
-  }
+  out.Write(figure.Finish());
   return true;
 }
 

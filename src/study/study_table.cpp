@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "study/csv_fields.h"
+#include "study/companion_names.h"
 
 namespace floodwave::study {
 namespace {

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "plot/plot_runner.h"
-#include "plot/results_fixture.h"
+#include "companion/results_fixture.h"
 
 namespace floodwave::plot {
 namespace {
 
+using namespace floodwave::companion::testing;
 using namespace floodwave::plot::testing;
+using companion::Ending;
 using floodwave::testing::FilesIn;
 using floodwave::testing::ReadFile;
 using floodwave::testing::TempDir;

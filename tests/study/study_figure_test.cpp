@@ -8,12 +8,14 @@
 #include <sstream>
 #include <string>
 
-#include "study/summary_columns.h"
+#include "companion/summary_columns.h"
 #include "support/temp_files.h"
 
 namespace floodwave::study {
 namespace {
 
+using companion::kFirstFigure;
+using companion::kStudyColumnNames;
 using floodwave::testing::ReadFile;
 using floodwave::testing::TempDir;
 using floodwave::testing::WriteFile;
@@ -28,8 +30,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
 // continuity (left unknown, as a summary may leave it).
 std::string Row(const char* n, const char* ending, int station, double value, double volume) {
   std::string row = std::string(n) + ",100," + ending + "," + std::to_string(station);
-  for (std::size_t c = 1; c < kSummaryColumns.size(); ++c) {
-    const std::string_view column = kSummaryColumns[c];
+  for (std::size_t c = 1; c < kStudyColumnNames.size(); ++c) {
+    const std::string_view column = kStudyColumnNames[c];
     row += ",";
     if (column == "continuity_pct") continue;
     if (c >= kFirstFigure) row += std::to_string(column == "volume_m3" ? volume : value);
@@ -40,14 +42,14 @@ std::string Row(const char* n, const char* ending, int station, double value, do
 
 // A row of a run without result: no figure.
 std::string NoResult(const char* n, const char* ending) {
-  return std::string(n) + ",100," + ending + ",1" + std::string(kSummaryColumns.size() - 1, ',') + "\n";
+  return std::string(n) + ",100," + ending + ",1" + std::string(kStudyColumnNames.size() - 1, ',') + "\n";
 }
 
 TEST(StudyFigure, DrawsEveryRunOnRoundAxes) {
   TempDir dir;
   std::string csv = "n,QMAX,ending,";
-  for (std::size_t c = 0; c < kSummaryColumns.size(); ++c) {
-    csv += std::string(c ? "," : "") + std::string(kSummaryColumns[c]);
+  for (std::size_t c = 0; c < kStudyColumnNames.size(); ++c) {
+    csv += std::string(c ? "," : "") + std::string(kStudyColumnNames[c]);
   }
   csv += "\n";
   for (int k = 1; k <= 3; ++k) {
@@ -69,7 +71,7 @@ TEST(StudyFigure, DrawsEveryRunOnRoundAxes) {
   ASSERT_EQ(svg.rfind("</svg>\n"), svg.size() - 7) << "a whole document";
 
   // One column (QMAX does not vary) and a row per figure some run gives.
-  constexpr std::size_t kRows = kSummaryColumns.size() - kFirstFigure - 1;
+  constexpr std::size_t kRows = kStudyColumnNames.size() - kFirstFigure - 1;
   EXPECT_EQ(Count(svg, "font-weight=\"bold\">n</text>"), 1u);
   EXPECT_EQ(Count(svg, ">QMAX<"), 0u);
   EXPECT_EQ(Count(svg, ">No run gives: continuity_pct.<"), 1u);

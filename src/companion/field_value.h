@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 
 struct FieldValue {
   enum class Kind {
@@ -32,4 +32,4 @@ struct FieldValue {
 // including a blank field, is nothing.
 std::optional<FieldValue> ParseField(std::string_view field, int decimals);
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion

@@ -1,17 +1,17 @@
-#include "plot/results_reader.h"
+#include "companion/results_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "plot/results_fixture.h"
+#include "companion/results_fixture.h"
 #include "support/temp_files.h"
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 namespace {
 
-using namespace floodwave::plot::testing;
+using namespace floodwave::companion::testing;
 namespace hf = header_fields;
 
 struct Collected {
@@ -234,4 +234,4 @@ TEST(ResultsReader, LineEndsWithoutCarriageReturnAndTrimmedHeaderLines) {
 }
 
 }  // namespace
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion

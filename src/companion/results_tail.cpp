@@ -1,4 +1,4 @@
-#include "study/run_end.h"
+#include "companion/results_tail.h"
 
 #include <array>
 #include <charconv>
@@ -7,24 +7,21 @@
 #include "report/row_layout.h"
 #include "report/run_end_blocks.h"
 
-namespace floodwave::study {
+namespace floodwave::companion {
 namespace {
 
-constexpr std::array<std::string_view, 5> kNames = {"normal", "depth", "courant",
-                                                     "time_step_too_small", "cut"};
-
 struct EndBlock {
-  RunEnd end;
+  Ending end;
   std::string bytes;
 };
 
 // The blocks as the program writes them into the results file.
 const std::array<EndBlock, 4>& EndBlocks() {
   static const std::array<EndBlock, 4> blocks = {
-      EndBlock{RunEnd::kNormal, textio::FormatLayout(run_end_blocks::kNormalEnd)},
-      EndBlock{RunEnd::kDepth, textio::FormatLayout(run_end_blocks::kDepthStop)},
-      EndBlock{RunEnd::kCourant, textio::FormatLayout(run_end_blocks::kCourantStop)},
-      EndBlock{RunEnd::kTimeStepTooSmall, textio::FormatLayout(run_end_blocks::kTimeFrozenStop)}};
+      EndBlock{Ending::kNormal, textio::FormatLayout(run_end_blocks::kNormalEnd)},
+      EndBlock{Ending::kDepth, textio::FormatLayout(run_end_blocks::kDepthStop)},
+      EndBlock{Ending::kCourant, textio::FormatLayout(run_end_blocks::kCourantStop)},
+      EndBlock{Ending::kTimeStepTooSmall, textio::FormatLayout(run_end_blocks::kTimeFrozenStop)}};
   return blocks;
 }
 
@@ -46,15 +43,6 @@ std::optional<double> RowTime(std::string_view line) {
 }
 
 }  // namespace
-
-std::string_view NameOf(RunEnd end) { return kNames[static_cast<std::size_t>(end)]; }
-
-std::optional<RunEnd> RunEndNamed(std::string_view name) {
-  for (std::size_t k = 0; k < kNames.size(); ++k) {
-    if (kNames[k] == name) return static_cast<RunEnd>(k);
-  }
-  return std::nullopt;
-}
 
 RunEnding ReadRunEnding(std::string_view tail) {
   RunEnding ending;
@@ -82,4 +70,4 @@ RunEnding ReadRunEnding(std::string_view tail) {
   return ending;
 }
 
-}  // namespace floodwave::study
+}  // namespace floodwave::companion

@@ -1,8 +1,8 @@
-#include "plot/field_value.h"
+#include "companion/field_value.h"
 
 #include <cstddef>
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 namespace {
 
 // 10^0 to 10^9: the decimals a field can have.
@@ -65,4 +65,4 @@ std::optional<FieldValue> ParseField(std::string_view field, int decimals) {
   return v;
 }
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/end_message.h"
-#include "plot/field_value.h"
-#include "plot/results_header.h"
+#include "companion/ending.h"
+#include "companion/field_value.h"
+#include "companion/results_header.h"
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 
 // One station row: the time, then Q, H, U of stations 1, 2 and 3. The
 // texts of the fields are valid only during the call that hands the row on.
@@ -59,4 +59,4 @@ ReadResult ReadResultsFile(const std::string& path, const RowHandlers& handlers)
 // The same from bytes in memory.
 ReadResult ReadResultsText(std::string_view bytes, const RowHandlers& handlers);
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion

@@ -1,4 +1,4 @@
-#include "plot/field_value.h"
+#include "companion/field_value.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 namespace {
 
 using Kind = FieldValue::Kind;
@@ -71,4 +71,4 @@ TEST(ParseField, KeepsThePrintedTextAndItsValue) {
 }
 
 }  // namespace
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion

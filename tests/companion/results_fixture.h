@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "core/run_data.h"
-#include "plot/end_message.h"
+#include "companion/ending.h"
 #include "report/header_page.h"
 #include "report/row_layout.h"
 #include "report/run_end_blocks.h"
 #include "support/worked_channel.h"
 #include "textio/records/layout.h"
 
-namespace floodwave::plot::testing {
+namespace floodwave::companion::testing {
 
 using RowValues = std::array<float, 10>;
 
@@ -64,4 +64,4 @@ inline std::string ResultsText(const RunData& run, const std::vector<RowValues>&
 inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-}  // namespace floodwave::plot::testing
+}  // namespace floodwave::companion::testing

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "plot/field_value.h"
+#include "companion/field_value.h"
 #include "report/header_fields.h"
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 
 using header_fields::Field;
 
@@ -57,4 +57,4 @@ class HeaderReader {
   std::string page_ = std::string(static_cast<std::size_t>(kHeaderLineCount) * kHeaderLineLength, ' ');
 };
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion

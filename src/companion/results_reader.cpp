@@ -1,4 +1,4 @@
-#include "plot/results_reader.h"
+#include "companion/results_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include "report/row_layout.h"
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 namespace {
 
 // Bytes read at a time.
@@ -314,4 +314,4 @@ ReadResult ReadResultsFile(const std::string& path, const RowHandlers& handlers)
   return parser.Finish();
 }
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion

@@ -1,8 +1,8 @@
-#include "plot/results_header.h"
+#include "companion/results_header.h"
 
 #include <cstddef>
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 namespace {
 
 using header_fields::kFields;
@@ -110,4 +110,4 @@ HeaderReader::Finished HeaderReader::Finish() {
   return done;
 }
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion

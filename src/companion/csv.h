@@ -1,14 +1,14 @@
-// Comma-separated lines as spreadsheets write them: fields separated by
-// commas, a field in double quotes may hold commas, and a doubled quote
-// inside it stands for one quote. A quoted field never spans lines here:
-// every table row is one line.
+// Comma-separated lines, written and read the same way by both companions:
+// fields separated by commas, a field in double quotes may hold commas, and
+// a doubled quote inside it stands for one quote. A quoted field never
+// spans lines here: every table row is one line.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace floodwave::study {
+namespace floodwave::companion {
 
 struct CsvFields {
   std::vector<std::string> fields;
@@ -21,7 +21,8 @@ struct CsvFields {
 CsvFields SplitCsvLine(std::string_view line);
 
 // The field as a CSV cell: quoted only when it holds a comma, a quote, a
-// line end or leading or trailing blanks.
+// line end or leading or trailing blanks. Readers that follow RFC 4180 keep
+// blanks either way, but spreadsheets trim those of an unquoted field.
 std::string CsvCell(std::string_view text);
 
-}  // namespace floodwave::study
+}  // namespace floodwave::companion

@@ -1,11 +1,11 @@
-#include "plot/end_message.h"
+#include "companion/ending.h"
 
 #include <array>
 #include <cstddef>
 
 #include "report/run_end_blocks.h"
 
-namespace floodwave::plot {
+namespace floodwave::companion {
 namespace {
 
 // A layout made only of literal texts and new-record marks, split into its
@@ -41,17 +41,20 @@ consteval std::array<std::string_view, N> Records(textio::Layout<Items...>) {
 template <const auto& Block>
 constexpr auto kRecords = Records<RecordCount(Block)>(Block);
 
+// Indexed by Ending: the names are part of the summary CSV and the study
+// table, which scripts read.
+constexpr std::array<std::string_view, 5> kEndingNames = {"normal", "depth", "courant",
+                                                          "time_step_too_small", "cut"};
+
 }  // namespace
 
-std::string_view EndingName(Ending ending) {
-  switch (ending) {
-    case Ending::kNormal: return "normal";
-    case Ending::kDepth: return "depth";
-    case Ending::kCourant: return "courant";
-    case Ending::kTimeStepTooSmall: return "time_step_too_small";
-    case Ending::kCut: break;
+std::string_view EndingName(Ending ending) { return kEndingNames[static_cast<std::size_t>(ending)]; }
+
+std::optional<Ending> EndingNamed(std::string_view name) {
+  for (std::size_t k = 0; k < kEndingNames.size(); ++k) {
+    if (kEndingNames[k] == name) return static_cast<Ending>(k);
   }
-  return "cut";
+  return std::nullopt;
 }
 
 std::string_view EndingText(Ending ending) {
@@ -76,4 +79,4 @@ std::span<const std::string_view> EndRecords(Ending ending) {
   return {};
 }
 
-}  // namespace floodwave::plot
+}  // namespace floodwave::companion

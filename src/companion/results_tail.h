@@ -1,22 +1,20 @@
-// How a run ended, read from the end of its results file: the block the
+// How a run ended, read from the last few kilobytes of its results file
+// (floodwave-study reads no more of it): the block the
 // program writes last (normal termination, the depth stop, the Courant stop,
 // the time step too small for the duration) or none, when the file was cut
 // (an interrupted run); and the time of the last station row.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
-namespace floodwave::study {
+#include "companion/ending.h"
 
-enum class RunEnd { kNormal, kDepth, kCourant, kTimeStepTooSmall, kCut };
-
-// "normal", "depth", "courant", "time_step_too_small", "cut".
-std::string_view NameOf(RunEnd end);
-std::optional<RunEnd> RunEndNamed(std::string_view name);
+namespace floodwave::companion {
 
 struct RunEnding {
-  RunEnd end = RunEnd::kCut;
+  Ending end = Ending::kCut;
   std::optional<double> last_time_s;  // none when no row holds a readable time
 };
 
@@ -25,4 +23,4 @@ struct RunEnding {
 inline constexpr std::size_t kTailBytes = 4096;
 RunEnding ReadRunEnding(std::string_view tail);
 
-}  // namespace floodwave::study
+}  // namespace floodwave::companion

@@ -1,6 +1,6 @@
-#include "study/csv_fields.h"
+#include "companion/csv.h"
 
-namespace floodwave::study {
+namespace floodwave::companion {
 
 CsvFields SplitCsvLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -53,4 +53,4 @@ std::string CsvCell(std::string_view text) {
   return cell;
 }
 
-}  // namespace floodwave::study
+}  // namespace floodwave::companion
