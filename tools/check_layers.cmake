@@ -11,43 +11,59 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-# ---- The layers, bottom to top: name, path pattern ----
+# ---- The layers, bottom to top: name, folder ----
+# Each layer is a folder (a library of src/CMakeLists.txt, or a part of one
+# that the folder's name shows), so the tree alone tells what may include
+# what.
 set(layer_patterns
   "core|^core/"
-  # The part of the text layer that composes and parses in memory and never
-  # touches a channel or ends the process: what companion programs may use.
-  "textio-pure|^textio/records/"
-  "textio-pure|^textio/answers/(free_item|free_format_parser|free_value|line_reader)\\.(h|cpp)$"
-  "textio-pure|^textio/ending/(message_catalogue|bounded_text)\\.(h|cpp)$"
-  "textio|^textio/"
+  # Composing and parsing text in memory (layouts and editing, the answer
+  # syntax, the report messages): never a channel or the end of the process.
+  "text|^text/"
+  # The text layer proper, bottom to top: the status line on a terminal;
+  # the end of the process, which completes the channels through the hook
+  # they register; the channels, which end the process on a refused write;
+  # the console reads, which end it at the end of the input.
+  "textio-terminal|^textio/terminal/"
+  "textio-ending|^textio/ending/"
+  "textio-channels|^textio/channels/"
+  "textio-console|^textio/console/"
   # The correctly rounded power, pure numerics, beside the text layer.
   "power|^power/"
   # Pure drawing code (axes, ticks, the SVG writer) that the companion
   # programs share: it composes strings and includes nothing of ours.
   "drawing|^drawing/"
   "hydraulics|^hydraulics/"
+  # The tables of the results file, which the companions read it by.
+  "report-tables|^report_tables/"
   "report|^report/"
   "dialogue-checks|^dialogue/answer_checks\\.(h|cpp)$"
   "dialogue|^dialogue/"
   "driver|^driver/"
-  # Companion programs, beside the driver: never the text layer's channels,
-  # reads or ending, so that they choose their own exit status.
+  # Companion programs, beside the driver: never the text layer proper
+  # (channels, console reads, ending), so that they choose their own exit
+  # status.
   "plot|^plot/"
   "study|^study/"
   "main|^main\\.cpp$")
 
 # ---- What each layer may include besides itself ----
+set(textio "textio-terminal;textio-ending;textio-channels;textio-console")
 set(allowed_core "")
-set(allowed_textio-pure "core")
-set(allowed_textio "core;textio-pure")
+set(allowed_text "core")
+set(allowed_textio-terminal "")
+set(allowed_textio-ending "core;text;textio-terminal")
+set(allowed_textio-channels "core;text;textio-terminal;textio-ending")
+set(allowed_textio-console "core;text;textio-ending")
 set(allowed_power "")
 set(allowed_drawing "")
 set(allowed_hydraulics "core;power")
-set(allowed_report "core;textio-pure;textio")
+set(allowed_report-tables "core;text")
+set(allowed_report "core;text;${textio};report-tables")
 set(allowed_dialogue-checks "core;power;hydraulics")
-set(allowed_dialogue "core;textio-pure;textio;power;hydraulics;dialogue-checks")
-set(allowed_driver "core;textio-pure;textio;power;hydraulics;report;dialogue-checks;dialogue")
-set(companion_allowed "core;textio-pure;power;hydraulics;report;dialogue-checks;drawing")
+set(allowed_dialogue "core;text;${textio};power;hydraulics;dialogue-checks")
+set(allowed_driver "core;text;${textio};power;hydraulics;report-tables;report;dialogue-checks;dialogue")
+set(companion_allowed "core;text;power;hydraulics;report-tables;dialogue-checks;drawing")
 set(allowed_plot "${companion_allowed}")
 set(allowed_study "${companion_allowed}")
 set(allowed_main "driver")

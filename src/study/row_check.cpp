@@ -7,7 +7,7 @@
 #include "core/build_constants.h"
 #include "dialogue/answer_checks.h"
 #include "hydraulics/section.h"
-#include "textio/answers/free_format_parser.h"
+#include "text/answers/free_format_parser.h"
 
 namespace floodwave::study {
 namespace {
