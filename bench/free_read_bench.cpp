@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "textio/answers/free_format_parser.h"
-#include "textio/answers/free_item.h"
+#include "text/answers/free_format_parser.h"
+#include "text/answers/free_item.h"
 
 namespace floodwave::textio {
 namespace {

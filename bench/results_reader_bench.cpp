@@ -8,9 +8,9 @@
 
 #include "companion/results_reader.h"
 #include "report/header_page.h"
-#include "report/row_layout.h"
+#include "report_tables/row_layout.h"
 #include "support/worked_channel.h"
-#include "textio/records/layout.h"
+#include "text/records/layout.h"
 
 namespace {
 

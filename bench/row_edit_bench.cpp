@@ -11,7 +11,7 @@
 #include <span>
 
 #include "report/station_row.h"
-#include "textio/records/layout.h"
+#include "text/records/layout.h"
 
 namespace {
 

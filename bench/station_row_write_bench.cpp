@@ -17,8 +17,8 @@
 #include "core/flow_state.h"
 #include "core/run_data.h"
 #include "driver/run_output.h"
-#include "textio/channels/channel_names.h"
 #include "textio/channels/file_channels.h"
+#include "textio/ending/channel_names.h"
 
 namespace floodwave {
 namespace {

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "support/reference_field.h"
-#include "textio/records/fixed_edit.h"
+#include "text/records/fixed_edit.h"
 
 namespace {
 

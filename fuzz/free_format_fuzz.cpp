@@ -23,8 +23,8 @@
 #include <system_error>
 #include <vector>
 
-#include "textio/answers/free_format_parser.h"
-#include "textio/answers/free_item.h"
+#include "text/answers/free_format_parser.h"
+#include "text/answers/free_item.h"
 
 namespace {
 

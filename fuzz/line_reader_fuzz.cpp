@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "textio/answers/console_reads.h"
-#include "textio/answers/line_reader.h"
+#include "text/answers/line_reader.h"
+#include "textio/console/console_reads.h"
 
 namespace {
 

@@ -11,15 +11,23 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-# ---- The layers, bottom to top: name, path pattern ----
+# ---- The layers, bottom to top: name, folder ----
+# Each layer is a folder (a library of src/CMakeLists.txt, or a part of one
+# that the folder's name shows), so the tree alone tells what may include
+# what.
 set(layer_patterns
   "core|^core/"
-  # The part of the text layer that composes and parses in memory and never
-  # touches a channel or ends the process: what companion programs may use.
-  "textio-pure|^textio/records/"
-  "textio-pure|^textio/answers/(free_item|free_format_parser|free_value|line_reader)\\.(h|cpp)$"
-  "textio-pure|^textio/ending/(message_catalogue|bounded_text)\\.(h|cpp)$"
-  "textio|^textio/"
+  # Composing and parsing text in memory (layouts and editing, the answer
+  # syntax, the report messages): never a channel or the end of the process.
+  "text|^text/"
+  # The text layer proper, bottom to top: the status line on a terminal;
+  # the end of the process, which completes the channels through the hook
+  # they register; the channels, which end the process on a refused write;
+  # the console reads, which end it at the end of the input.
+  "textio-terminal|^textio/terminal/"
+  "textio-ending|^textio/ending/"
+  "textio-channels|^textio/channels/"
+  "textio-console|^textio/console/"
   # The correctly rounded power, pure numerics, beside the text layer.
   "power|^power/"
   # Pure drawing code (axes, ticks, the SVG writer) that the companion
@@ -28,6 +36,8 @@ set(layer_patterns
   # Which time levels get a row: plain arithmetic, including nothing of ours.
   "output-times|^output_times/"
   "hydraulics|^hydraulics/"
+  # The tables of the results file, which the companions read it by.
+  "report-tables|^report_tables/"
   "report|^report/"
   # The checks of the answers and the values derived from them, without the
   # dialogue's channels: what companion programs hold answers against.
@@ -38,26 +48,32 @@ set(layer_patterns
   # endings, CSV, the summary's columns, options): below both, above the
   # pure layers, and nothing under it may use it.
   "companion|^companion/"
-  # Companion programs, beside the driver: never the text layer's channels,
-  # reads or ending, so that they choose their own exit status.
+  # Companion programs, beside the driver: never the text layer proper
+  # (channels, console reads, ending), so that they choose their own exit
+  # status.
   "plot|^plot/"
   "study|^study/"
   "main|^main\\.cpp$")
 
 # ---- What each layer may include besides itself ----
+set(textio "textio-terminal;textio-ending;textio-channels;textio-console")
 set(allowed_core "")
-set(allowed_textio-pure "core")
-set(allowed_textio "core;textio-pure")
+set(allowed_text "core")
+set(allowed_textio-terminal "")
+set(allowed_textio-ending "core;text;textio-terminal")
+set(allowed_textio-channels "core;text;textio-terminal;textio-ending")
+set(allowed_textio-console "core;text;textio-ending")
 set(allowed_power "")
 set(allowed_drawing "")
 set(allowed_output-times "")
 set(allowed_hydraulics "core;power")
-set(allowed_report "core;textio-pure;textio;output-times")
+set(allowed_report-tables "core;text")
+set(allowed_report "core;text;${textio};report-tables;output-times")
 set(allowed_answer-rules "core;power;hydraulics")
-set(allowed_dialogue "core;textio-pure;textio;power;hydraulics;answer-rules")
-set(allowed_driver "core;textio-pure;textio;power;hydraulics;output-times;report;answer-rules;dialogue")
-set(allowed_companion "core;textio-pure;power;report;drawing")
-set(companion_programs_allowed "core;textio-pure;power;hydraulics;output-times;report;answer-rules;drawing;companion")
+set(allowed_dialogue "core;text;${textio};power;hydraulics;answer-rules")
+set(allowed_driver "core;text;${textio};power;hydraulics;output-times;report-tables;report;answer-rules;dialogue")
+set(allowed_companion "core;text;power;report-tables;drawing")
+set(companion_programs_allowed "core;text;power;hydraulics;output-times;report-tables;answer-rules;drawing;companion")
 set(allowed_plot "${companion_programs_allowed}")
 set(allowed_study "${companion_programs_allowed}")
 set(allowed_main "driver")

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "report/run_end_blocks.h"
+#include "report_tables/run_end_blocks.h"
 
 namespace floodwave::companion {
 namespace {

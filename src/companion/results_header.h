@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "companion/field_value.h"
-#include "report/header_fields.h"
+#include "report_tables/header_fields.h"
 
 namespace floodwave::companion {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "report/row_layout.h"
+#include "report_tables/row_layout.h"
 
 namespace floodwave::companion {
 namespace {

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "report/row_layout.h"
-#include "report/run_end_blocks.h"
+#include "report_tables/row_layout.h"
+#include "report_tables/run_end_blocks.h"
 
 namespace floodwave::companion {
 namespace {

@@ -8,8 +8,8 @@
 #include <span>
 
 #include "core/channel_numbers.h"
-#include "textio/answers/console_reads.h"
 #include "textio/channels/record_output.h"
+#include "textio/console/console_reads.h"
 #include "textio/ending/active_calls.h"
 
 namespace floodwave {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "textio/channels/status_line.h"
+#include "textio/terminal/status_line.h"
 
 namespace floodwave {
 

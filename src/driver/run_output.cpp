@@ -6,11 +6,11 @@
 
 #include "core/channel_numbers.h"
 #include "report/header_page.h"
-#include "report/run_end_blocks.h"
 #include "report/station_row.h"
-#include "textio/answers/console_reads.h"
+#include "report_tables/run_end_blocks.h"
 #include "textio/channels/output_channel.h"
 #include "textio/channels/record_output.h"
+#include "textio/console/console_reads.h"
 #include "textio/ending/active_calls.h"
 #include "textio/ending/program_end.h"
 

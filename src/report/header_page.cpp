@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "report/header_fields.h"
+#include "report_tables/header_fields.h"
 #include "textio/channels/record_output.h"
 #include "textio/ending/active_calls.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/run_data.h"
-#include "report/header_template.h"
+#include "report_tables/header_template.h"
 
 namespace floodwave {
 

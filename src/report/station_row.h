@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/flow_state.h"
-#include "report/row_layout.h"
+#include "report_tables/row_layout.h"
 
 namespace floodwave {
 

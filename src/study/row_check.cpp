@@ -7,7 +7,7 @@
 #include "answer_rules/answer_checks.h"
 #include "answer_rules/derived_values.h"
 #include "core/build_constants.h"
-#include "textio/answers/free_format_parser.h"
+#include "text/answers/free_format_parser.h"
 
 namespace floodwave::study {
 namespace {

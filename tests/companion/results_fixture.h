@@ -10,10 +10,10 @@
 #include "core/run_data.h"
 #include "companion/ending.h"
 #include "report/header_page.h"
-#include "report/row_layout.h"
-#include "report/run_end_blocks.h"
+#include "report_tables/row_layout.h"
+#include "report_tables/run_end_blocks.h"
 #include "support/worked_channel.h"
-#include "textio/records/layout.h"
+#include "text/records/layout.h"
 
 namespace floodwave::companion::testing {
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "hydraulics/section.h"
-#include "report/header_fields.h"
-#include "report/row_layout.h"
+#include "report_tables/header_fields.h"
+#include "report_tables/row_layout.h"
 #include "support/worked_channel.h"
 
 namespace floodwave {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "textio/records/layout.h"
+#include "text/records/layout.h"
 
 namespace floodwave {
 namespace {

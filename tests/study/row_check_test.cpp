@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "study/answers_file.h"
-#include "textio/answers/free_format_parser.h"
+#include "text/answers/free_format_parser.h"
 
 namespace floodwave::study {
 namespace {

@@ -7,6 +7,8 @@
 #include <climits>
 
 #include "core/channel_numbers.h"
+#include "textio/channels/file_channels.h"
+#include "textio/ending/channel_completion.h"
 
 namespace floodwave::textio {
 
@@ -24,6 +26,12 @@ Channel g_channels[kOutputChannelCount] = {
     {kResultsChannel, g_results_buffer, kFileBufferSize, false},
     {kLogChannel, g_log_buffer, kFileBufferSize, true},
 };
+
+// The end completes the channels through this hook. It is registered with
+// the table itself, so that every program that has channels has them
+// completed, and before main: no channel is written before then.
+[[maybe_unused]] const bool g_completion_registered =
+    (RegisterChannelCompletion(&CompleteAndCloseChannels), true);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The table of the output channels: the console output and the two files,
-// each with its lock, its state, its buffer and its name. Only the channel
-// layer itself reads it; the rest of the program writes through
-// output_channel.h.
+// each with its lock, its state and its buffer (the names the reports show
+// are kept by textio/ending/channel_names.h). Only the channel layer itself
+// reads it; the rest of the program writes through output_channel.h.
 //
 // Locking: every channel has a lock that is held for the whole of one
 // write, buffer flushes included, so that another thread completing the
@@ -15,8 +15,6 @@
 
 namespace floodwave::textio {
 
-// Room for a working directory of PATH_MAX, a slash and a 256-character name.
-inline constexpr std::size_t kMaxChannelName = 4096 + 1 + 256;
 inline constexpr std::size_t kFileBufferSize = 64 * 1024;
 // The console output channel and the two files.
 inline constexpr int kOutputChannelCount = 3;
@@ -37,8 +35,6 @@ struct Channel {
   ChannelState state = ChannelState::kUnconnected;
   int fd = -1;
   std::size_t used = 0;
-  char name[kMaxChannelName] = {};
-  std::size_t name_length = 0;
 };
 
 // The entry of `unit`, or null for a number that is no output channel.

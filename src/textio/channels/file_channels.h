@@ -3,10 +3,6 @@
 // writes (output_channel.h).
 #pragma once
 
-#include <chrono>
-
-#include "textio/channels/channel_table.h"
-
 namespace floodwave::textio {
 
 // Whether `unit` is one of the channels OpenNew connects to a file.
@@ -16,16 +12,12 @@ bool IsChannelConnected(int unit);
 // Connects file channel `unit` to the new file `fd`, positioned at its start.
 void ConnectFileChannel(int unit, int fd);
 
-struct RefusedWrite {
-  int unit;
-  int error;
-};
-
 // Writes out every connected channel's buffer and releases its file,
-// adding nothing. A channel whose lock stays taken for longer than
-// `lock_wait` (a write the system does not accept) is skipped rather than
-// waited for. Returns how many writes were refused, listed in `refused`.
-int CompleteChannels(std::chrono::milliseconds lock_wait,
-                     RefusedWrite (&refused)[kOutputChannelCount]);
+// adding nothing; the console is left open. A channel whose lock stays
+// taken for long (a write the system does not accept) is skipped rather
+// than waited for. Writes the report of each write the system refused and
+// returns whether everything was stored. The end calls it through the hook
+// of textio/ending/channel_completion.h.
+bool CompleteAndCloseChannels();
 
 }  // namespace floodwave::textio

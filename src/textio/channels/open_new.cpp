@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <climits>
 
-#include "textio/channels/channel_names.h"
+#include "text/messages/bounded_text.h"
+#include "text/messages/message_catalogue.h"
 #include "textio/channels/file_channels.h"
 #include "textio/ending/active_calls.h"
-#include "textio/ending/bounded_text.h"
-#include "textio/ending/message_catalogue.h"
+#include "textio/ending/channel_names.h"
 #include "textio/ending/program_end.h"
 
 namespace floodwave::textio {

@@ -7,11 +7,11 @@
 #include <mutex>
 #include <string>
 
+#include "text/messages/message_catalogue.h"
 #include "textio/channels/channel_table.h"
-#include "textio/channels/status_line.h"
 #include "textio/ending/end_ownership.h"
-#include "textio/ending/message_catalogue.h"
 #include "textio/ending/program_end.h"
+#include "textio/terminal/status_line.h"
 
 namespace floodwave::textio {
 

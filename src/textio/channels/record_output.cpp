@@ -1,6 +1,6 @@
 #include "textio/channels/record_output.h"
 
-#include "textio/records/free_record.h"
+#include "text/records/free_record.h"
 
 namespace floodwave::textio {
 

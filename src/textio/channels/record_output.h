@@ -1,13 +1,13 @@
 // Writing records to a channel: one layout as one whole write, and the
 // free-format records of the dialogue. The bytes are those the layout
-// composes in memory (textio/records/layout.h).
+// composes in memory (text/records/layout.h).
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "text/records/layout.h"
 #include "textio/channels/output_channel.h"
-#include "textio/records/layout.h"
 
 namespace floodwave::textio {
 

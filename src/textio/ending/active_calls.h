@@ -15,7 +15,7 @@
 // not named, and the listing then begins with "  in (N more calls)".
 #pragma once
 
-#include "textio/ending/bounded_text.h"
+#include "text/messages/bounded_text.h"
 
 namespace floodwave::textio {
 

@@ -4,11 +4,11 @@
 
 #include <cerrno>
 
-#include "textio/channels/channel_table.h"
-#include "textio/channels/status_line.h"
+#include "text/messages/bounded_text.h"
+#include "text/messages/message_catalogue.h"
 #include "textio/ending/active_calls.h"
-#include "textio/ending/bounded_text.h"
-#include "textio/ending/message_catalogue.h"
+#include "textio/ending/channel_names.h"
+#include "textio/terminal/status_line.h"
 
 namespace floodwave::textio {
 

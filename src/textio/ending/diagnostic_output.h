@@ -1,7 +1,7 @@
 // Writing a diagnostic (a numbered report of the text layer) to standard
 // error: the system's text line when there is an error code, the report
-// line, the listing of active calls (formats in message_catalogue.h and
-// active_calls.h).
+// line, the listing of active calls (formats in
+// text/messages/message_catalogue.h and active_calls.h).
 #pragma once
 
 #include <string_view>

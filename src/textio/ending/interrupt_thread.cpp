@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
+#include "text/messages/message_catalogue.h"
 #include "textio/ending/diagnostic_output.h"
 #include "textio/ending/end_ownership.h"
-#include "textio/ending/message_catalogue.h"
 #include "textio/ending/program_end.h"
 
 namespace floodwave::textio {

@@ -3,23 +3,18 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <mutex>
 
-#include "textio/channels/channel_names.h"
-#include "textio/channels/file_channels.h"
+#include "text/messages/message_catalogue.h"
+#include "textio/ending/channel_completion.h"
+#include "textio/ending/channel_names.h"
 #include "textio/ending/diagnostic_output.h"
 #include "textio/ending/end_ownership.h"
 #include "textio/ending/interrupt_thread.h"
-#include "textio/ending/message_catalogue.h"
 
 namespace floodwave::textio {
 
 namespace {
-
-// How long the end waits for a channel that another thread is writing; a
-// write stuck longer than this in a system call is given up.
-constexpr std::chrono::milliseconds kChannelLockWait{2000};
 
 void IgnoreSignal(int signal_number) {
   struct sigaction action {};
@@ -42,14 +37,7 @@ void StartTextLayer() {
 }
 
 void CloseAll() {
-  RefusedWrite refused[kOutputChannelCount];
-  const int count = CompleteChannels(kChannelLockWait, refused);
-  // What a channel still held could not be stored: that is a refused write,
-  // whichever way the program was ending.
-  for (int i = 0; i < count; ++i) {
-    WriteDiagnostic(kWriteError, refused[i].unit, ChannelName(refused[i].unit), refused[i].error);
-  }
-  if (count > 0) _exit(kWriteError);
+  if (!CompleteChannels()) _exit(kWriteError);
 }
 
 void StopProgram() {

@@ -18,8 +18,8 @@ void StartTextLayer();
 // for a severe number, completes every channel and ends the process with
 // that number as exit status. `system_error` is the system's error code
 // behind the failure, or 0 when there is none. Report numbers and the
-// format of the lines are in message_catalogue.h, the listing of active
-// calls that follows in active_calls.h.
+// format of the lines are in text/messages/message_catalogue.h, the listing
+// of active calls that follows in active_calls.h.
 //
 // Every report through this function ends the process, whatever its
 // severity: the only report that lets the program go on would be an error,

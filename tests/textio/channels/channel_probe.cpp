@@ -10,6 +10,10 @@
 //   prompt U TEXT     TEXT alone (a line left open)
 //   rows U N          N writes of two records each (probe_records.h)
 //   flood U           such writes without end
+//   composed U N      N writes of two records each composed in the
+//                     channel's buffer, every seventh written plain
+//                     (probe_records.h)
+//   flood-composed U  such writes without end
 //   big U N           one write of N bytes of whole 64-byte records
 //   writeout U        WriteOutChannel(U)
 //   sync U            SyncChannel(U)
@@ -30,6 +34,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -38,6 +43,7 @@
 #include "support/probe_records.h"
 #include "textio/channels/open_new.h"
 #include "textio/channels/output_channel.h"
+#include "textio/channels/record_output.h"
 #include "textio/ending/active_calls.h"
 #include "textio/ending/program_end.h"
 
@@ -87,6 +93,18 @@ void SetLimit(int resource, int value) {
 
 void WriteRowPair(int unit, long index) { WriteToChannel(unit, testing::RowPair(index)); }
 
+// The composed pair of probe_records.h.
+inline constexpr Layout<I<10>, Lit<" FIRST ">, F<12, 3>, Slash, I<10>, Lit<" SECOND">> kPair{};
+
+void WriteComposedPair(int unit, long index) {
+  if (testing::WrittenPlain(index)) {
+    WriteToChannel(unit, testing::ComposedPair(index));
+  } else {
+    const auto number = static_cast<std::int32_t>(index);
+    WriteLayout(unit, kPair, number, static_cast<float>(index) * 0.5f, number);
+  }
+}
+
 void WriteBig(int unit, long size) {
   std::string text;
   for (long i = 0; i < size / 64; ++i) text += testing::BigRecord(i);
@@ -127,6 +145,11 @@ void Run(int count, char** args) {
       i += 2;
     } else if (command == "flood") {
       for (long row = 0;; ++row) WriteRowPair(Number(args[i + 1]), row);
+    } else if (command == "composed") {
+      for (long row = 0; row < Number(args[i + 2]); ++row) WriteComposedPair(Number(args[i + 1]), row);
+      i += 2;
+    } else if (command == "flood-composed") {
+      for (long row = 0;; ++row) WriteComposedPair(Number(args[i + 1]), row);
     } else if (command == "big") {
       WriteBig(Number(args[i + 1]), Number(args[i + 2]));
       i += 2;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "support/channel_probe_run.h"
+#include "text/messages/bounded_text.h"
+#include "text/messages/message_catalogue.h"
 #include "textio/ending/active_calls.h"
-#include "textio/ending/bounded_text.h"
-#include "textio/ending/message_catalogue.h"
 #include "textio/ending/program_end.h"
 
 namespace floodwave::textio {

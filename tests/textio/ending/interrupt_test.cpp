@@ -15,6 +15,8 @@ namespace floodwave::textio {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ComposedPair;
+using testing::kComposedPairSize;
 using testing::kRowPairSize;
 using testing::ChildProcess;
 using testing::ProbeProcess;
@@ -66,29 +68,60 @@ TEST(Interrupt, ASignalIgnoredByWhoeverStartedTheProgramStaysIgnored) {
   EXPECT_EQ(result.err, "floodwave: error (200): program aborting due to control-C event\r\n  in floodwave\r\n");
 }
 
+// The two ways a record reaches a file's buffer, each in a stream of
+// writes that never ends.
+struct WritePath {
+  const char* name;
+  const char* command;  // the probe's
+  std::size_t pair_size;
+  std::string (*pair)(long index);
+};
+
+const WritePath kWritePaths[] = {
+    {"plain", "flood", kRowPairSize, RowPair},
+    {"composed in the buffer, every seventh plain", "flood-composed", kComposedPairSize,
+     ComposedPair},
+};
+
+// Every interrupt on every write path: the interrupt thread completes the
+// file while the main thread goes on writing, and the file must end on the
+// last whole write, every pair in its place, none missing.
+void InterruptAStreamOfWrites(const WritePath& path, const floodwave::testing::ConsoleEvent& event,
+                              std::chrono::milliseconds after) {
+  TempDir dir;
+  ProbeProcess probe(dir, {"start", "open", "5", "R.TXT", "line", "-1", "READY", path.command, "5"});
+  ASSERT_TRUE(probe.WaitForOutput("READY\r\n"));
+  std::this_thread::sleep_for(after);
+  probe.Signal(event.signal_number);
+  const auto result = probe.Finish();
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exit_status, event.exit_status);
+  EXPECT_EQ(result.err, "floodwave: error (200): program aborting due to " + event.word +
+                            " event\r\n  in floodwave\r\n");
+  const std::string file = ReadFile(dir / "R.TXT");
+  ASSERT_GT(file.size(), 0u);
+  ASSERT_EQ(file.size() % path.pair_size, 0u) << "file of " << file.size() << " bytes";
+  const long pairs = static_cast<long>(file.size() / path.pair_size);
+  for (long i = 0; i < pairs; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i) * path.pair_size;
+    ASSERT_EQ(file.compare(at, path.pair_size, path.pair(i)), 0) << "pair " << i << " of " << pairs;
+  }
+}
+
 TEST(Interrupt, DuringAStreamOfWritesTheFileEndsOnAWholeWrite) {
 #if defined(FLOODWAVE_SANITIZED)
-  const int rounds = 3;
+  const int rounds = 1;
 #else
-  const int rounds = 6;
+  const int rounds = 2;
 #endif
-  for (int round = 0; round < rounds; ++round) {
-    SCOPED_TRACE(round);
-    TempDir dir;
-    ProbeProcess probe(dir, {"start", "open", "5", "R.TXT", "line", "-1", "READY", "flood", "5"});
-    ASSERT_TRUE(probe.WaitForOutput("READY\r\n"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + 23 * round));
-    probe.Signal(round % 2 == 0 ? SIGINT : SIGTERM);
-    const auto result = probe.Finish();
-    EXPECT_EQ(result.exit_status, round % 2 == 0 ? 0 : 2);
-    const std::string file = ReadFile(dir / "R.TXT");
-    ASSERT_GT(file.size(), 0u);
-    ASSERT_EQ(file.size() % kRowPairSize, 0u) << "file of " << file.size() << " bytes";
-    // Every pair whole and in its place, none missing.
-    const long pairs = static_cast<long>(file.size() / kRowPairSize);
-    for (long i = 0; i < pairs; ++i) {
-      ASSERT_EQ(file.compare(static_cast<std::size_t>(i) * kRowPairSize, kRowPairSize, RowPair(i)), 0)
-          << "pair " << i << " of " << pairs;
+  for (const WritePath& path : kWritePaths) {
+    for (const auto& event : floodwave::testing::kConsoleEvents) {
+      for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(std::string(path.name) + ", " + event.word + ", round " + std::to_string(round));
+        // A different moment in the stream for each case.
+        const auto after = std::chrono::milliseconds(5 + 23 * (round + event.signal_number % 4));
+        InterruptAStreamOfWrites(path, event, after);
+      }
     }
   }
 }

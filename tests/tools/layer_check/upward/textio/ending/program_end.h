@@ -1,1 +1,3 @@
 #pragma once
+
+#include "textio/channels/output_channel.h"

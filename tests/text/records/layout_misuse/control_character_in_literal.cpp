@@ -1,0 +1,4 @@
+// expect: a literal text holds printable ASCII only
+#include "text/records/layout.h"
+using namespace floodwave::textio;
+void Use() { (void)FormatLayout(Layout<Lit<" TWO\r\nLINES">>{}); }

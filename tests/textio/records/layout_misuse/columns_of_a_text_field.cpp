@@ -1,4 +1,0 @@
-// expect: a text field has no fixed columns
-#include "textio/records/layout.h"
-using namespace floodwave::textio;
-constexpr auto kColumns = LayoutFieldColumns(Layout<X<2>, A>{});

@@ -1,4 +1,0 @@
-// expect: a layout of more than one record
-#include "textio/records/layout.h"
-using namespace floodwave::textio;
-constexpr auto kColumns = LayoutFieldColumns(Layout<I<3>, Slash, I<3>>{});

@@ -1,4 +1,0 @@
-// expect: an F field takes exactly a float
-#include "textio/records/layout.h"
-using namespace floodwave::textio;
-void Use(double value) { (void)FormatLayout(Layout<F<8, 3>>{}, value); }

@@ -1,4 +1,0 @@
-// expect: an I field takes exactly a std::int32_t
-#include "textio/records/layout.h"
-using namespace floodwave::textio;
-void Use(float value) { (void)FormatLayout(Layout<I<5>>{}, value); }

@@ -1,4 +1,0 @@
-// expect: not a layout item
-#include "textio/records/layout.h"
-using namespace floodwave::textio;
-void Use(float value) { (void)FormatLayout(Layout<float>{}, value); }

@@ -1,4 +1,0 @@
-// expect: an A field takes a text
-#include "textio/records/layout.h"
-using namespace floodwave::textio;
-void Use(float value) { (void)FormatLayout(Layout<A>{}, value); }

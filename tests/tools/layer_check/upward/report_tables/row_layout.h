@@ -1,0 +1,3 @@
+#pragma once
+
+#include "report/header_page.h"
