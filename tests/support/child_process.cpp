@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -98,7 +99,13 @@ void ChildProcess::Start(const std::function<void()>& exec, const fs::path& dir,
   if (out_piped && pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   if (options.output == ChildOutput::kClosedPipe) CloseFd(out_pipe[0]);
   int terminal[2] = {-1, -1};  // master, slave
-  if (options.error_terminal_columns) {
+  if (options.console_on_terminal) {
+    if (openpty(&terminal[0], &terminal[1], nullptr, nullptr, nullptr) != 0) {
+      throw std::runtime_error("openpty");
+    }
+    fcntl(terminal[0], F_SETFD, FD_CLOEXEC);
+    fcntl(terminal[1], F_SETFD, FD_CLOEXEC);
+  } else if (options.error_terminal_columns) {
     termios mode{};
     cfmakeraw(&mode);
     winsize size{};
@@ -114,19 +121,34 @@ void ChildProcess::Start(const std::function<void()>& exec, const fs::path& dir,
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    const int in = options.input_kind == ChildInput::kHeldOpen ? in_pipe[0]
-                                                               : open(in_file.c_str(), O_RDONLY);
-    const int out = out_piped ? out_pipe[1]
-                    : options.output == ChildOutput::kDevFull
-                        ? open("/dev/full", O_WRONLY)
-                        : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = terminal[1] >= 0
-                        ? terminal[1]
-                        : open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-        chdir(dir.c_str()) != 0) {
-      _exit(126);
+    // The test's own ends: a child that runs a function of the test never
+    // execs, and would otherwise hold its input open or its terminal alive.
+    for (const int fd : {in_pipe[1], out_pipe[0], terminal[0]}) {
+      if (fd >= 0) close(fd);
     }
+    if (options.console_on_terminal) {
+      // A session of its own, led by the child, with the terminal as its
+      // controlling terminal: the system hangs the child up when it closes.
+      if (setsid() < 0 || ioctl(terminal[1], TIOCSCTTY, 0) != 0 || dup2(terminal[1], 0) < 0 ||
+          dup2(terminal[1], 1) < 0 || dup2(terminal[1], 2) < 0) {
+        _exit(126);
+      }
+    } else {
+      const int in = options.input_kind == ChildInput::kHeldOpen ? in_pipe[0]
+                                                                 : open(in_file.c_str(), O_RDONLY);
+      const int out = out_piped ? out_pipe[1]
+                      : options.output == ChildOutput::kDevFull
+                          ? open("/dev/full", O_WRONLY)
+                          : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = terminal[1] >= 0
+                          ? terminal[1]
+                          : open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+          dup2(err, 2) < 0) {
+        _exit(126);
+      }
+    }
+    if (chdir(dir.c_str()) != 0) _exit(126);
     for (const int s : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) signal(s, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
@@ -183,6 +205,20 @@ bool ChildProcess::WaitForTerminal(std::string_view text, std::chrono::milliseco
 }
 
 void ChildProcess::CloseOutput() { CloseFd(output_fd_); }
+
+void ChildProcess::WriteInput(std::string_view text) {
+  const int fd = input_fd_ >= 0 ? input_fd_ : terminal_fd_;
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) throw std::runtime_error("write to the child's input");
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void ChildProcess::CloseInput() { CloseFd(input_fd_); }
+
+void ChildProcess::CloseTerminal() { CloseFd(terminal_fd_); }
 
 bool ChildProcess::Running() const {
   siginfo_t info{};

@@ -58,6 +58,13 @@ struct ChildOptions {
   // bytes unchanged (no output processing), which the test reads while the
   // child runs: ProgramRun::err is then every byte the terminal received.
   std::optional<unsigned short> error_terminal_columns;
+  // All three standard streams on one pseudo-terminal in the system's
+  // usual line mode (echo, line editing), as in a terminal window: the
+  // child leads a session of its own with the terminal as its controlling
+  // terminal, so that CloseTerminal hangs it up. WriteInput types on it;
+  // ProgramRun::err is then every byte the terminal showed. The input and
+  // output kinds above are not used.
+  bool console_on_terminal = false;
 };
 
 inline constexpr std::chrono::milliseconds kDefaultLimit = std::chrono::seconds(60);
@@ -95,6 +102,18 @@ class ChildProcess {
   // Closes the test's end of the output pipe: the child's next write to its
   // standard output fails.
   void CloseOutput();
+
+  // With a held-open input: writes `text` into it. With the console on a
+  // terminal: types `text` on it.
+  void WriteInput(std::string_view text);
+
+  // With a held-open input: closes it now, the end of the child's input,
+  // even after a signal.
+  void CloseInput();
+
+  // With the console on a terminal: closes the terminal, as closing its
+  // window does (the system hangs it up).
+  void CloseTerminal();
 
   // True while the child has not ended (it is not reaped here).
   bool Running() const;

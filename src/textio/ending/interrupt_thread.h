@@ -1,7 +1,7 @@
 // Console interrupts. The signals that stand for them are blocked in every
-// thread and taken by sigwait on a thread of their own, so that the report,
-// the completion of the channels and the end of the process happen in
-// ordinary code, never in an asynchronous signal handler:
+// thread and watched through a signal descriptor by a thread of their own,
+// so that the report, the completion of the channels and the end of the
+// process happen in ordinary code, never in an asynchronous signal handler:
 //
 //   SIGINT            "control-C"      exit status 0
 //   SIGQUIT           "control-BREAK"  exit status 1
@@ -10,6 +10,13 @@
 // The report is number 200, severity error, with the listing of active
 // calls; then every channel is completed and closed and the process ends
 // with _exit (the main thread is still running, so no destructors may run).
+//
+// An interrupt and an end of the main thread's own (the end of the input,
+// a failed read or write, the stop) can come at the same moment, as when a
+// terminal is closed or a script signals the program and closes its input.
+// The order of the events decides, not which thread runs first: a signal
+// stays pending until the end is claimed for it, and the main thread, before
+// it claims an end, ends as the interrupt when one is pending.
 #pragma once
 
 #include <string_view>
@@ -32,5 +39,12 @@ InterruptEvent EventOfSignal(int signal_number);
 // Called before any other thread exists. If the thread cannot be started,
 // the signals are left to their default action: the program still stops.
 void StartInterruptThread();
+
+// Called by the main thread before it claims an end of its own. When an
+// interrupt signal came before, ends the process as that interrupt (or
+// waits for the interrupt thread, which is ending it) and does not return.
+// At a terminal that has hung up, the hangup's signal may follow the end of
+// the input that the hangup caused: it is waited for, a second at most.
+void GiveWayToEarlierInterrupt();
 
 }  // namespace floodwave::textio

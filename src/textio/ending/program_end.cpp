@@ -41,6 +41,7 @@ void CloseAll() {
 }
 
 void StopProgram() {
+  GiveWayToEarlierInterrupt();
   switch (ClaimEnd(Ender::kMainThread)) {
     case Ender::kNone: break;
     case Ender::kMainThread: _exit(0);
@@ -51,6 +52,7 @@ void StopProgram() {
 }
 
 void FatalReport(int number, int unit, int system_error) {
+  GiveWayToEarlierInterrupt();
   const Ender earlier = ClaimEnd(Ender::kMainThread);
   if (earlier == Ender::kInterruptThread) WaitForEnd();
   WriteDiagnostic(number, unit, ChannelName(unit), system_error);
