@@ -25,9 +25,13 @@ set(layer_patterns
   # Pure drawing code (axes, ticks, the SVG writer) that the companion
   # programs share: it composes strings and includes nothing of ours.
   "drawing|^drawing/"
+  # Which time levels get a row: plain arithmetic, including nothing of ours.
+  "output-times|^output_times/"
   "hydraulics|^hydraulics/"
   "report|^report/"
-  "dialogue-checks|^dialogue/answer_checks\\.(h|cpp)$"
+  # The checks of the answers and the values derived from them, without the
+  # dialogue's channels: what companion programs hold answers against.
+  "answer-rules|^answer_rules/"
   "dialogue|^dialogue/"
   "driver|^driver/"
   # What the two companion programs share (results files read back, the
@@ -46,13 +50,14 @@ set(allowed_textio-pure "core")
 set(allowed_textio "core;textio-pure")
 set(allowed_power "")
 set(allowed_drawing "")
+set(allowed_output-times "")
 set(allowed_hydraulics "core;power")
-set(allowed_report "core;textio-pure;textio")
-set(allowed_dialogue-checks "core;power;hydraulics")
-set(allowed_dialogue "core;textio-pure;textio;power;hydraulics;dialogue-checks")
-set(allowed_driver "core;textio-pure;textio;power;hydraulics;report;dialogue-checks;dialogue")
+set(allowed_report "core;textio-pure;textio;output-times")
+set(allowed_answer-rules "core;power;hydraulics")
+set(allowed_dialogue "core;textio-pure;textio;power;hydraulics;answer-rules")
+set(allowed_driver "core;textio-pure;textio;power;hydraulics;output-times;report;answer-rules;dialogue")
 set(allowed_companion "core;textio-pure;power;report;drawing")
-set(companion_programs_allowed "core;textio-pure;power;hydraulics;report;dialogue-checks;drawing;companion")
+set(companion_programs_allowed "core;textio-pure;power;hydraulics;output-times;report;answer-rules;drawing;companion")
 set(allowed_plot "${companion_programs_allowed}")
 set(allowed_study "${companion_programs_allowed}")
 set(allowed_main "driver")

@@ -1,9 +1,9 @@
 // The channel data and the uniform flow that fills the channel before the
 // wave arrives. No answer is range-checked: any readable value is taken.
 
+#include "answer_rules/derived_values.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/dialogue_channel.h"
-#include "hydraulics/section.h"
 
 namespace floodwave {
 namespace {
@@ -46,9 +46,9 @@ void AskChannel(RunData& run) {
   AskNumber(run.hn, kAskHn);
   AskNumber(run.LT, kAskLT);
 
-  const UniformFlow uniform = ManningFlow(run.hn, MakeSection(run.B, run.m, run.Jf, run.n));
-  run.Uo = static_cast<float>(uniform.V);
-  run.Qo = static_cast<float>(uniform.Qn);
+  const UniformFlowAtHn uniform = ComputeUniformFlow(run.B, run.m, run.Jf, run.n, run.hn);
+  run.Uo = uniform.Uo;
+  run.Qo = uniform.Qo;
   ShowBlock(kUniformFlow, run.Qo);
 }
 

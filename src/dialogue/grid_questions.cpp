@@ -1,8 +1,9 @@
 // The space division, the time step under its Courant limit and the
 // duration. A refused answer brings back its whole block, silently.
 
+#include "answer_rules/answer_checks.h"
+#include "answer_rules/derived_values.h"
 #include "core/build_constants.h"
-#include "dialogue/answer_checks.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/dialogue_channel.h"
 
@@ -46,18 +47,22 @@ constexpr Layout<Lit<" WHICH IS THE VALUE OF DT (s) ? = ">, Dollar> kAskDT{};
 constexpr Layout<Slash, Slash, Lit<" INPUT THE COMPUTATION TIME, TMAX (s) ? = ">, Dollar>
     kAskTMax{};
 
+void SetDivision(RunData& run, std::int32_t NDIV) {
+  const SpaceDivision division = ComputeSpaceStep(run.LT, NDIV);
+  run.NDIV = NDIV;
+  run.DX = division.DX;
+  run.NN = division.NN;
+}
+
 void AskDivision(RunData& run) {
-  run.NDIV = MAXDIV;
-  run.NN = kNodeCapacity;
-  run.DX = static_cast<float>(static_cast<double>(run.LT) / MAXDIV);
+  SetDivision(run, MAXDIV);
   for (;;) {
     std::array<char, 1> answer{};
     AskText(answer, kDivision, run.LT, MAXDIV, run.DX);
     if (!AsksOtherDivision(answer[0])) return;
     AskNumber(run.NDIV, kAskNDiv);
     if (CheckNDIV(run.NDIV) != AnswerCheck::kAccepted) continue;
-    run.DX = static_cast<float>(static_cast<double>(run.LT) / static_cast<double>(run.NDIV));
-    run.NN = run.NDIV + 1;
+    SetDivision(run, run.NDIV);
     ShowBlock(kNodes, run.DX, run.NN);
     return;
   }

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "dialogue/answer_checks.h"
+#include "answer_rules/answer_checks.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/dialogue_channel.h"
 #include "textio/channels/open_new.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <span>
 
+#include "answer_rules/answer_checks.h"
+#include "answer_rules/derived_values.h"
 #include "core/build_constants.h"
-#include "dialogue/answer_checks.h"
-#include "hydraulics/section.h"
 #include "textio/answers/free_format_parser.h"
 
 namespace floodwave::study {
@@ -60,9 +60,9 @@ CheckedRow CheckRow(const RowCells& cells) {
         {Column::TPEAK, &run.TPEAK}, {Column::QMAX, &run.QMAX}, {Column::TDECAY, &run.TDECAY}}) {
     if (auto why = read(column, *target)) return refuse(column, *why);
   }
-  const UniformFlow uniform = ManningFlow(run.hn, MakeSection(run.B, run.m, run.Jf, run.n));
-  run.Uo = static_cast<float>(uniform.V);
-  run.Qo = static_cast<float>(uniform.Qn);
+  const UniformFlowAtHn uniform = ComputeUniformFlow(run.B, run.m, run.Jf, run.n, run.hn);
+  run.Uo = uniform.Uo;
+  run.Qo = uniform.Qo;
 
   // The division, always asked for ("N", then NDIV; MAXDIV is its preset).
   run.NDIV = MAXDIV;
@@ -70,8 +70,9 @@ CheckedRow CheckRow(const RowCells& cells) {
   if (CheckNDIV(run.NDIV) != AnswerCheck::kAccepted) {
     return refuse(Column::NDIV, "NDIV " + Shown(run.NDIV) + " is not from 1 to " + Shown(MAXDIV));
   }
-  run.DX = static_cast<float>(static_cast<double>(run.LT) / static_cast<double>(run.NDIV));
-  run.NN = run.NDIV + 1;
+  const SpaceDivision division = ComputeSpaceStep(run.LT, run.NDIV);
+  run.DX = division.DX;
+  run.NN = division.NN;
 
   // The time step under its Courant limit (DTMAX is its preset).
   const TimeStepLimit limit = ComputeDTMAX(run.DX, run.Uo, run.hn);

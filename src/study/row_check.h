@@ -6,10 +6,10 @@
 //
 // DT_FRACTION, in place of DT, is read as a real answer and gives
 //   DT = <DT_FRACTION * DTMAX>
-// with DTMAX computed as the dialogue does (Uo from Manning's relation at
-// hn, DX = <LT / NDIV>): the float nearest to that fraction of the largest
-// stable time step (the product of two floats is exact in double, so it is
-// rounded once).
+// with DTMAX derived by the dialogue's own functions (answer_rules/
+// derived_values.h: Uo from Manning's relation at hn, DX = <LT / NDIV>):
+// the float nearest to that fraction of the largest stable time step (the
+// product of two floats is exact in double, so it is rounded once).
 #pragma once
 
 #include <optional>

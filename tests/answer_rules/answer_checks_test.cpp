@@ -1,14 +1,12 @@
 // The checks of the dialogue's answers, at the edges of what each question
-// allows, and the largest stable time step of the worked channels.
-#include "dialogue/answer_checks.h"
+// allows.
+#include "answer_rules/answer_checks.h"
 
 #include <bit>
 #include <cstdint>
 #include <limits>
 
 #include <gtest/gtest.h>
-
-#include "support/worked_channel.h"
 
 namespace floodwave {
 namespace {
@@ -35,23 +33,6 @@ TEST(AnswerChecks, NumberOfSpaceSteps) {
   } cases[] = {{1, kAccepted}, {50, kAccepted},  {100, kAccepted}, {0, kOutOfRange},
                {-1, kOutOfRange}, {101, kOutOfRange}, {kMin, kOutOfRange}, {kMax, kOutOfRange}};
   for (const auto& c : cases) EXPECT_EQ(CheckNDIV(c.NDIV), c.check) << c.NDIV;
-}
-
-TEST(AnswerChecks, LargestTimeStepOfTheWorkedChannels) {
-  // The dialogue divides DX by |Uo| plus the unrounded celerity; the page
-  // shows 1.725 s and 8.274 s for these two channels.
-  const RunData small = testing::WorkedChannel(101, 1);
-  const TimeStepLimit a = ComputeDTMAX(small.DX, small.Uo, small.hn);
-  EXPECT_EQ(a.DTMAX, 1.7249789f);
-  EXPECT_EQ(a.Co, small.Co);
-
-  const RunData published = testing::PublishedWorkedExample();
-  const TimeStepLimit b = ComputeDTMAX(published.DX, published.Uo, published.hn);
-  EXPECT_NEAR(b.Co, 4.952272, 5e-7);  // published to seven digits
-  EXPECT_GT(b.DTMAX, 8.2735f);
-  EXPECT_LT(b.DTMAX, 8.2745f);
-  // A flow running upstream gives the same limit as one running down.
-  EXPECT_EQ(ComputeDTMAX(published.DX, -published.Uo, published.hn).DTMAX, b.DTMAX);
 }
 
 TEST(AnswerChecks, TimeStep) {

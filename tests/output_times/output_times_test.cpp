@@ -1,10 +1,12 @@
+// The output times: the step number seen from the accumulated time, and the
+// rows it gives (moved or repeated where the accumulated time falls short).
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "report/station_row.h"
+#include "output_times/output_times.h"
 
 namespace floodwave {
 namespace {

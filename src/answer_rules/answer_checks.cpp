@@ -1,9 +1,8 @@
-#include "dialogue/answer_checks.h"
+#include "answer_rules/answer_checks.h"
 
 #include <cmath>
 
 #include "core/build_constants.h"
-#include "hydraulics/section.h"
 
 namespace floodwave {
 
@@ -12,13 +11,6 @@ bool AsksOtherDivision(char answer) { return answer == 'N' || answer == 'n'; }
 AnswerCheck CheckNDIV(std::int32_t NDIV) {
   if (NDIV <= 0 || NDIV > MAXDIV) return AnswerCheck::kOutOfRange;
   return AnswerCheck::kAccepted;
-}
-
-TimeStepLimit ComputeDTMAX(float DX, float Uo, float hn) {
-  const double c = WaveCelerity(hn);
-  const float DTMAX =
-      static_cast<float>(static_cast<double>(DX) / (std::fabs(static_cast<double>(Uo)) + c));
-  return {static_cast<float>(c), DTMAX};
 }
 
 AnswerCheck CheckDT(float DT, float DTMAX) {

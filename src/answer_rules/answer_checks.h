@@ -1,7 +1,8 @@
-// The checks the dialogue makes on its answers, and the largest stable time
-// step it offers, as plain functions: the dialogue asks again for as long as
-// a check refuses, and any other program can hold a table of answers against
-// the same rules. Nothing here reads, writes or ends anything.
+// The checks the dialogue makes on its answers, as plain functions: the
+// dialogue asks again for as long as a check refuses, and any other program
+// can hold a table of answers against the same rules. The values the checks
+// compare against (DTMAX, NN) come from derived_values.h. Nothing here reads,
+// writes or ends anything.
 //
 // Answers left unchecked (the channel, the hydrograph, the results file's
 // name, which is checked by creating the file) have no function here.
@@ -27,16 +28,6 @@ bool AsksOtherDivision(char answer);
 
 // The number of space steps: 1 to MAXDIV.
 AnswerCheck CheckNDIV(std::int32_t NDIV);
-
-// The celerity of a gravity wave at the uniform depth and the Courant
-// limit of the time step, as the dialogue shows them:
-//   Co    = <sqrt(g*hn)>
-//   DTMAX = <DX / (|Uo| + sqrt(g*hn))>   (the unrounded celerity)
-struct TimeStepLimit {
-  float Co;
-  float DTMAX;
-};
-TimeStepLimit ComputeDTMAX(float DX, float Uo, float hn);
 
 // The time step: above zero, at most DTMAX, finite.
 AnswerCheck CheckDT(float DT, float DTMAX);
