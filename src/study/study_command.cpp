@@ -154,14 +154,19 @@ int JobCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
   JobOptions options;
   const auto program = FindProgram("floodwave", PathOf(parsed->program));
   if (!program) {
-    err << "floodwave-study: cannot find the floodwave program: give --program PATH\n";
+    if (parsed->program) {
+      err << "floodwave-study: " << *parsed->program << ": does not exist or is not executable\n";
+    } else {
+      err << "floodwave-study: the floodwave program is neither beside floodwave-study nor on "
+             "PATH: give --program PATH\n";
+    }
     return kExitBadInput;
   }
   options.program = *program;
   if (parsed->plot) {
     options.summary_program = FindProgram("floodwave-plot", PathOf(parsed->plot));
     if (!options.summary_program) {
-      err << "floodwave-study: " << *parsed->plot << ": not an executable file\n";
+      err << "floodwave-study: " << *parsed->plot << ": does not exist or is not executable\n";
       return kExitBadInput;
     }
   }

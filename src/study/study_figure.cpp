@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "companion/output_file.h"
 #include "drawing/scale.h"
 #include "drawing/svg_writer.h"
 #include "study/companion_names.h"
@@ -237,8 +238,12 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
   const int columns_count = std::max<int>(1, static_cast<int>(varied.size()));
   const int width = kLeft + columns_count * (kPanelWidth + kColumnGap) + 20;
   const int height = kTop + static_cast<int>(figures.size()) * (kPanelHeight + kRowGap) + 30;
-  const fs::path partial = svg.string() + ".part";
-  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+  // The figure appears whole or not at all.
+  companion::OutputFile out(svg.string(), true);
+  if (!out.Open()) {
+    err << "floodwave-study: " << svg.string() << ": cannot be written: " << out.error() << "\n";
+    return false;
+  }
   // Written out panel by panel: a panel holds at most a mark per cell.
   SvgWriter figure(width, height, {{"font-family", kFont}, {"font-size", "11"}});
   figure.Rect(0, 0, width, height, {{"fill", "white"}});
@@ -323,20 +328,12 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
         }
       }
       figure.Close("g");
-      out << figure.TakeText();
+      out.Write(figure.TakeText());
     }
   }
-  out << figure.Finish();
-  out.flush();
-  if (!out) {
-    err << "floodwave-study: " << partial.string() << ": cannot be written\n";
-    return false;
-  }
-  out.close();
-  std::error_code ec;
-  fs::rename(partial, svg, ec);
-  if (ec) {
-    err << "floodwave-study: " << svg.string() << ": cannot be written: " << ec.message() << "\n";
+  out.Write(figure.Finish());
+  if (!out.Commit()) {
+    err << "floodwave-study: " << svg.string() << ": cannot be written: " << out.error() << "\n";
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,24 @@ TEST(StudyCommand, TablesThatAreNotTables) {
   }
 }
 
+// A spreadsheet's CSV export: a byte-order mark, CRLF line ends, a decimal
+// comma in quotes and a note after a number. The mark is passed over; each
+// cell that is not one number refuses its row, naming line, column, text.
+TEST(StudyCommand, ASpreadsheetsExport) {
+  TempDir work;
+  const CommandRun run = PrepareTable(
+      work, "\xEF\xBB\xBFn,QMAX\r\n0.03,300\r\n\"0,03\",300\r\n0.04,300 m3/s\r\n");
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "floodwave-study: table.csv:3: n: \"0,03\" holds a comma: a cell is one number, with a "
+            "decimal point: row refused, no run\n"
+            "floodwave-study: table.csv:4: QMAX: \"300 m3/s\" has more than the number: a cell is "
+            "one number: row refused, no run\n");
+  EXPECT_EQ(run.out.substr(0, run.out.find(',')), "1 runs prepared in " +
+                                                      (work.path() / "study").string());
+  EXPECT_EQ(ReadFile(work.path() / "study" / "runs" / "00001" / "answers.txt").substr(0, 3), "10\n");
+}
+
 TEST(StudyCommand, EveryAnswerFromTheTableOrTheDefaults) {
   TempDir work;
   WriteFile(work / "table.csv", "n,QMAX\n0.03,300\n");
@@ -73,23 +92,82 @@ TEST(StudyCommand, EveryAnswerFromTheTableOrTheDefaults) {
   EXPECT_FALSE(fs::exists(work / "study"));
 }
 
-TEST(StudyCommand, ADirectoryNotEmptyOnlyWithForce) {
+// --force replaces only what a study made: a directory prepare never marked
+// is refused, naming what is in it, and keeps every file; in a study's
+// directory the user's own files survive a new study.
+TEST(StudyCommand, ForceReplacesOnlyAStudy) {
   TempDir work;
-  fs::create_directories(work / "study");
-  WriteFile(work.path() / "study" / "notes.txt", "mine\n");
-  CommandRun run = PrepareTable(work, "n\n0.03\n");
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "floodwave-study: study: exists and is not empty (--force prepares a new "
-                     "study in it)\n");
-  EXPECT_FALSE(fs::exists(work.path() / "study" / "jobs.txt"));
-  run = PrepareTable(work, "n\n0.03\n0.04\n", {"--force"});
+  const fs::path study = work.path() / "study";
+  fs::create_directories(study / "runs");
+  WriteFile(study / "runs" / "gauge.csv", "time,Q\n0,40\n");
+  WriteFile(study / "notes.txt", "mine\n");
+  for (const std::vector<std::string>& more : {std::vector<std::string>{}, {"--force"}}) {
+    const CommandRun run = PrepareTable(work, "n\n0.03\n", more);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "floodwave-study: study: not empty and not a study (no .floodwave-study): "
+                       "it holds notes.txt, runs; give a new or empty directory\n");
+  }
+  EXPECT_EQ(ReadFile(study / "runs" / "gauge.csv"), "time,Q\n0,40\n");
+  EXPECT_EQ(ReadFile(study / "notes.txt"), "mine\n");
+  EXPECT_FALSE(fs::exists(study / "jobs.txt"));
+
+  // An empty directory is a new study's; a study's directory needs --force.
+  fs::remove_all(study);
+  fs::create_directory(study);
+  CommandRun run = PrepareTable(work, "n\n0.03\n0.04\n");
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  // A second study replaces the first one's files and leaves the rest.
+  WriteFile(study / "notes.txt", "mine\n");
+  run = PrepareTable(work, "n\n0.05\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "floodwave-study: study: holds a study already (--force prepares a new study "
+                     "in its place)\n");
+  EXPECT_TRUE(fs::exists(study / "runs" / "00002"));
   run = PrepareTable(work, "n\n0.05\n", {"--force"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(ReadFile(work.path() / "study" / "notes.txt"), "mine\n");
-  EXPECT_TRUE(fs::exists(work.path() / "study" / "runs" / "00001"));
-  EXPECT_FALSE(fs::exists(work.path() / "study" / "runs" / "00002"));
+  EXPECT_EQ(ReadFile(study / "notes.txt"), "mine\n");
+  EXPECT_TRUE(fs::exists(study / "runs" / "00001"));
+  EXPECT_FALSE(fs::exists(study / "runs" / "00002"));
+}
+
+// A prepare that cannot write everything leaves nothing it made: files are
+// limited to 3000 bytes, which the answers and the marker fit and the jobs
+// list of 40 runs does not. A new directory goes again; in a study's
+// directory the user's file and the marker stay. The same prepare then
+// succeeds as it is (no --force needed for the new directory).
+TEST(StudyCommand, APrepareThatFailsLeavesNothing) {
+  TempDir work;
+  std::string table = "QMAX\n";
+  for (int k = 0; k < 40; ++k) table += std::to_string(100 + k) + "\n";
+  WriteFile(work / "table.csv", table);
+  const std::vector<std::string> args = {StudyExe(), "prepare", "table.csv", "study", "--defaults",
+                                         kDefaults, "--program", ProgramExe()};
+  for (const bool existed : {false, true}) {
+    if (existed) {
+      fs::create_directory(work.path() / "study");
+      WriteFile(work.path() / "study" / ".floodwave-study", "");
+      WriteFile(work.path() / "study" / "notes.txt", "mine\n");
+    }
+    floodwave::testing::ChildOptions options = CommandOptions(args);
+    options.file_size_limit = 3000;
+    options.ignored_signal = SIGXFSZ;
+    if (existed) options.args.push_back("--force");
+    const CommandRun run = floodwave::testing::RunChild(args.front(), work.path(), options);
+    EXPECT_EQ(run.exit_status, 1) << existed;
+    EXPECT_NE(run.err.find("jobs.txt: cannot be written: File too large"), std::string::npos)
+        << run.err;
+    if (existed) {
+      std::set<std::string> left;
+      for (const auto& entry : fs::directory_iterator(work.path() / "study")) {
+        left.insert(entry.path().filename().string());
+      }
+      EXPECT_EQ(left, (std::set<std::string>{".floodwave-study", "notes.txt"}));
+    } else {
+      EXPECT_FALSE(fs::exists(work.path() / "study"));
+    }
+    const CommandRun again = Study(options.args, work.path());
+    EXPECT_EQ(again.exit_status, 0) << again.err;
+    fs::remove_all(work.path() / "study");
+  }
 }
 
 TEST(StudyCommand, Usage) {
@@ -128,42 +206,82 @@ TEST(StudyCommand, Usage) {
 
 // ---- The Slurm script ----
 
+CommandRun Task(const std::string& script, const std::string& index,
+               std::vector<std::string> offset = {}) {
+  std::vector<std::string> argv = {"env", "SLURM_ARRAY_TASK_ID=" + index, "bash", script};
+  if (index.empty()) argv = {"env", "-u", "SLURM_ARRAY_TASK_ID", "bash", script};
+  argv.insert(argv.end(), offset.begin(), offset.end());
+  return RunArgs(argv);
+}
+
 TEST(SlurmScript, SyntaxAndTheLineAnIndexPicks) {
   TempDir work;
   ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n0.04\n0.045\n0.05\n").exit_status, 0);
   const std::string script = (work.path() / "study" / "slurm-array.sh").string();
   ASSERT_EQ(RunArgs({"bash", "-n", script}).exit_status, 0);
+  // One array holds the study: the script's own array is the whole of it.
   EXPECT_NE(ReadFile(script).find("#SBATCH --array=1-5\n"), std::string::npos);
 
   // Index 2 of the array with offset 3: line 5, the fifth run.
-  CommandRun task = RunArgs({"env", "SLURM_ARRAY_TASK_ID=2", "bash", script, "3"});
+  CommandRun task = Task(script, "2", {"3"});
   EXPECT_EQ(task.exit_status, 0) << task.err;
   for (int k = 1; k <= 5; ++k) {
     const fs::path status = work.path() / "study" / "runs" / ("0000" + std::to_string(k)) / "status.csv";
     EXPECT_EQ(fs::exists(status), k == 5) << k;
   }
-  task = RunArgs({"env", "SLURM_ARRAY_TASK_ID=3", "bash", script, "3"});
-  EXPECT_EQ(task.exit_status, 1);
-  EXPECT_NE(task.err.find("has no line 6"), std::string::npos) << task.err;
-  task = RunArgs({"env", "SLURM_ARRAY_TASK_ID=1", "bash", script, "x"});
-  EXPECT_EQ(task.exit_status, 2);
-  task = RunArgs({"env", "-u", "SLURM_ARRAY_TASK_ID", "bash", script});
-  EXPECT_NE(task.exit_status, 0);
+
+  // Every index or offset that picks no line of the list is refused before
+  // the list is read, with the reason and the commands for this study.
+  const std::string jobs = (work.path() / "study" / "jobs.txt").string();
+  const std::string submit = "; this study is submitted with:\nsbatch --array=1-5 '" + script + "' 0\n";
+  const struct {
+    std::string index;
+    std::vector<std::string> offset;
+    std::string reason;
+  } refused[] = {
+      {"0", {}, "array index 0: the indexes start at 1"},
+      {"0", {"0"}, "array index 0: the indexes start at 1"},
+      {"6", {}, "array index 6 with offset 0 is line 6, beyond the 5 lines of " + jobs},
+      {"3", {"3"}, "array index 3 with offset 3 is line 6, beyond the 5 lines of " + jobs},
+      // sbatch slurm-array.sh 2000 with the script's own array.
+      {"1", {"2000"}, "array index 1 with offset 2000 is line 2001, beyond the 5 lines of " + jobs},
+      {"1", {"x"}, "offset 'x' is not a whole number"},
+      {"-1", {}, "array index '-1' is not a whole number"},
+      {"", {}, "not an array task (no SLURM_ARRAY_TASK_ID)"},
+      {"1", {"99999999999999999999"}, "offset 99999999999999999999 or array index 1 is too large"},
+  };
+  for (const auto& c : refused) {
+    task = Task(script, c.index, c.offset);
+    EXPECT_EQ(task.exit_status, 2) << c.reason;
+    EXPECT_EQ(task.err, "slurm-array.sh: " + c.reason + submit);
+  }
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_FALSE(fs::exists(work.path() / "study" / "runs" / ("0000" + std::to_string(k)) / "status.csv"));
+  }
 }
 
+// A study larger than one array: no array in the script (it would match
+// only the first part), the commands printed by prepare and by the script.
 TEST(SlurmScript, LargeStudiesAsSeveralArrays) {
   TempDir work;
   std::string table = "QMAX\n";
   for (int k = 0; k < 1234; ++k) table += std::to_string(100 + k % 300) + "\n";
   const CommandRun run = PrepareTable(work, table);
   ASSERT_EQ(run.exit_status, 0);
-  const std::string script = "'" + (work.path() / "study" / "slurm-array.sh").string() + "'";
-  EXPECT_NE(run.out.find("sbatch --array=1-1000 " + script + " 0\nsbatch --array=1-234 " + script +
-                         " 1000\n"),
-            std::string::npos)
-      << run.out;
-  EXPECT_NE(ReadFile(work.path() / "study" / "slurm-array.sh").find("#SBATCH --array=1-1000\n"),
-            std::string::npos);
+  const std::string path = (work.path() / "study" / "slurm-array.sh").string();
+  const std::string submit = "sbatch --array=1-1000 '" + path + "' 0\nsbatch --array=1-234 '" +
+                             path + "' 1000\n";
+  EXPECT_NE(run.out.find(submit), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(path).find("#SBATCH --array"), std::string::npos);
+  // sbatch slurm-array.sh 1000 without --array, then an array too long.
+  const std::string jobs = (work.path() / "study" / "jobs.txt").string();
+  for (const auto& [index, reason] :
+       {std::pair<std::string, std::string>{"", "not an array task (no SLURM_ARRAY_TASK_ID)"},
+        {"235", "array index 235 with offset 1000 is line 1235, beyond the 1234 lines of " + jobs}}) {
+    const CommandRun task = Task(path, index, {"1000"});
+    EXPECT_EQ(task.exit_status, 2);
+    EXPECT_EQ(task.err, "slurm-array.sh: " + reason + "; this study is submitted with:\n" + submit);
+  }
 }
 
 // ---- Single jobs ----
