@@ -5,7 +5,9 @@
 #include <signal.h>
 
 #include <chrono>
+#include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -185,6 +187,10 @@ TEST(StudyCommand, Usage) {
       {{"run", "nowhere"}, 1, ""},
       {{"gather"}, 2, "floodwave-study: gather takes one study directory"},
       {{"gather", "nowhere"}, 1, "floodwave-study: nowhere: not a prepared study (no parameters.csv)"},
+      {{"job", "--program", "/nonexistent", "d"}, 1,
+       "floodwave-study: /nonexistent: does not exist or is not executable"},
+      {{"job", "--program", "/etc/passwd", "d"}, 1,
+       "floodwave-study: /etc/passwd: does not exist or is not executable"},
       {{"--help"}, 0, ""},
       {{"run", "d", "--help"}, 0, ""},
   };
@@ -344,6 +350,96 @@ TEST(StudyJob, StoppedHalfWay) {
   EXPECT_EQ(rows[0].at("ending"), "interrupted");
   EXPECT_EQ(rows[0].at("reason"), "ended by signal 15");
   EXPECT_EQ(rows[0].at("peak_discharge_m3s"), "");
+}
+
+// Two starts of one job at the same moment (as GNU parallel has done over
+// ssh): the second finds the run directory locked, says so in one line and
+// leaves at once with status 0, changing nothing; the first runs on.
+TEST(StudyJob, TwoStartsOfOneJob) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "TMAX,NFREQ\n2000000,100\n").exit_status, 0);
+  const fs::path run = work.path() / "study" / "runs" / "00001";
+  Command first({"/bin/sh", "-c", "exec " + FirstJob(work)}, work.path());
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ReadFile(run / "RESULTS.RES").size() < 5000 && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const std::string dialog = ReadFile(run / "DIALOG.DAT");
+  const std::size_t written = ReadFile(run / "RESULTS.RES").size();
+  const CommandRun second = RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path());
+  EXPECT_EQ(second.exit_status, 0);
+  EXPECT_EQ(second.err, "floodwave-study: " + run.string() + ": already being run by another job: "
+                        "skipped\n");
+  EXPECT_EQ(ReadFile(run / "DIALOG.DAT"), dialog);
+  EXPECT_GE(ReadFile(run / "RESULTS.RES").size(), written);
+  EXPECT_FALSE(fs::exists(run / "status.csv"));
+  kill(first.pid(), SIGTERM);
+  const CommandRun stopped = first.Wait();
+  EXPECT_EQ(stopped.signal, SIGTERM);
+  EXPECT_NE(ReadFile(run / "status.csv").find(",15,cut,"), std::string::npos);
+}
+
+// ---- Gathering ----
+
+// Runs the program accepts and ends "normally" that are not results: each
+// is flagged with its reasons, and counted in gather's line. A run already
+// run is then skipped by its job, its status kept.
+TEST(StudyGather, RunsThatAreNotResults) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "n,hn,DT\n0.03,2.5,0.25\n-0.03,2.5,0.25\n0.03,-1,0.25\n").exit_status, 0);
+  const fs::path study = work.path() / "study";
+  std::istringstream jobs(ReadFile(study / "jobs.txt"));
+  std::string line;
+  while (std::getline(jobs, line)) ASSERT_EQ(RunArgs({"/bin/sh", "-c", line}).exit_status, 0) << line;
+  const CommandRun gathered = Study({"gather", "study"}, work.path());
+  ASSERT_EQ(gathered.exit_status, 0) << gathered.err;
+  EXPECT_EQ(gathered.out.substr(0, gathered.out.find('\n')), "3 rows: 2 normal, 1 depth, 2 suspect");
+  std::map<std::string, std::string> suspect;
+  for (const auto& row : CsvRows(study / "study.csv")) suspect[row.at("run")] = row.at("suspect");
+  EXPECT_EQ(suspect, (std::map<std::string, std::string>{
+                         {"00001", ""},
+                         {"00002", "roughness n -0.03 is negative"},
+                         {"00003", "normal depth hn -1 is negative; non-finite values in the "
+                                   "results; negative depth in the results"}}));
+
+  const std::string status = ReadFile(study / "runs" / "00001" / "status.csv");
+  const auto time = fs::last_write_time(study / "runs" / "00001" / "status.csv");
+  const CommandRun again = RunArgs({"/bin/sh", "-c", FirstJob(work)});
+  EXPECT_EQ(again.exit_status, 0);
+  EXPECT_EQ(again.err, "floodwave-study: " + (study / "runs" / "00001").string() +
+                           ": already run (see status.csv): skipped\n");
+  EXPECT_EQ(ReadFile(study / "runs" / "00001" / "status.csv"), status);
+  EXPECT_EQ(fs::last_write_time(study / "runs" / "00001" / "status.csv"), time);
+}
+
+// A gather that fails leaves no study.csv, whole or in part: a list of rows
+// cut short, and a file size limit that study.csv outgrows.
+TEST(StudyGather, AGatherThatFailsLeavesNothing) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n0.04\n").exit_status, 0);
+  const fs::path study = work.path() / "study";
+  ASSERT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}).exit_status, 0);
+  const auto names = [&study] {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(study)) found.insert(entry.path().filename());
+    return found;
+  };
+  const std::set<std::string> before = names();
+
+  floodwave::testing::ChildOptions limited = CommandOptions({StudyExe(), "gather", "study"});
+  limited.file_size_limit = 1000;
+  limited.ignored_signal = SIGXFSZ;
+  CommandRun run = floodwave::testing::RunChild(StudyExe(), work.path(), limited);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.err.find("study.csv: cannot be written: File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(names(), before);
+
+  const std::string list = ReadFile(study / "parameters.csv");
+  WriteFile(study / "parameters.csv", list.substr(0, list.rfind(',')) + ",\"cut\n");
+  run = Study({"gather", "study"}, work.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "floodwave-study: study/parameters.csv:4: not a row of the study's list\n");
+  EXPECT_EQ(names(), before);
 }
 
 }  // namespace
