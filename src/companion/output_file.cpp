@@ -27,10 +27,9 @@ OutputFile::OutputFile(std::ostream& stream) : path_("-"), replace_(false), stre
 }
 
 OutputFile::~OutputFile() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    ::unlink(temp_.c_str());
-  }
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (!previous_.empty()) ::unlink(previous_.c_str());
 }
 
 bool OutputFile::Open() {
@@ -93,39 +92,107 @@ void OutputFile::Write(std::string_view bytes) {
   buffer_.append(bytes);
 }
 
-bool OutputFile::Commit() {
-  if (is_stdout()) {
-    Flush();
-    if (!failed_ && !stream_->flush()) {
-      error_ = "write refused";
-      failed_ = true;
-    }
-    return !failed_;
+std::optional<std::string> OutputFile::WrittenSoFar() {
+  if (is_stdout() || fd_ < 0 || !Flush()) return std::nullopt;
+  return temp_;
+}
+
+bool OutputFile::Finish() {
+  if (is_stdout()) return true;
+  if (fd_ < 0) {
+    if (error_.empty()) error_ = "not opened";
+    return false;
   }
-  if (fd_ < 0) return false;
   Flush();
   if (::close(fd_) != 0 && !failed_) {
     error_ = Reason();
     failed_ = true;
   }
   fd_ = -1;
-  if (!failed_) {
-    // link() refuses a name that exists: a file that appeared meanwhile is
-    // not replaced either.
-    int placed = replace_ ? ::rename(temp_.c_str(), path_.c_str()) : ::link(temp_.c_str(), path_.c_str());
-    if (placed != 0 && !replace_ && (errno == EPERM || errno == ENOTSUP || errno == ENOSYS)) {
-      // A file system without hard links: the name is checked, then taken.
-      struct stat st {};
-      placed = ::lstat(path_.c_str(), &st) == 0 ? (errno = EEXIST, -1) : ::rename(temp_.c_str(), path_.c_str());
-      if (placed == 0) temp_.clear();
-    }
-    if (placed != 0) {
-      error_ = errno == EEXIST ? "exists already (use --force to replace it)" : Reason();
-      failed_ = true;
-    }
-  }
-  if ((failed_ || !replace_) && !temp_.empty()) ::unlink(temp_.c_str());
   return !failed_;
+}
+
+bool OutputFile::Place() {
+  if (replace_) {
+    // A hard link keeps the file being replaced until every output of the
+    // set stands, so that it can be put back.
+    const std::string previous = temp_ + ".old";
+    if (::link(path_.c_str(), previous.c_str()) == 0) previous_ = previous;
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+      error_ = Reason();
+      failed_ = true;
+      return false;
+    }
+    temp_.clear();
+    placed_ = true;
+    return true;
+  }
+  // link() refuses a name that exists: a file that appeared meanwhile is
+  // not replaced either.
+  int placed = ::link(temp_.c_str(), path_.c_str());
+  if (placed != 0 && (errno == EPERM || errno == ENOTSUP || errno == ENOSYS)) {
+    // A file system without hard links: the name is checked, then taken.
+    struct stat st {};
+    placed = ::lstat(path_.c_str(), &st) == 0 ? (errno = EEXIST, -1) : ::rename(temp_.c_str(), path_.c_str());
+    if (placed == 0) temp_.clear();
+  }
+  if (placed != 0) {
+    error_ = errno == EEXIST ? "exists already (use --force to replace it)" : Reason();
+    failed_ = true;
+    return false;
+  }
+  placed_ = true;
+  return true;
+}
+
+void OutputFile::Withdraw() {
+  if (!placed_) return;
+  if (!previous_.empty()) {
+    ::rename(previous_.c_str(), path_.c_str());
+    previous_.clear();
+  } else {
+    ::unlink(path_.c_str());
+  }
+  placed_ = false;
+}
+
+void OutputFile::Settle() {
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  if (!previous_.empty()) ::unlink(previous_.c_str());
+  previous_.clear();
+}
+
+OutputFile* OutputFile::CommitTogether(std::span<OutputFile* const> outputs) {
+  OutputFile* failed = nullptr;
+  for (OutputFile* f : outputs) {
+    if (failed == nullptr && !f->Finish()) failed = f;
+  }
+  for (OutputFile* f : outputs) {
+    if (failed == nullptr && !f->is_stdout() && !f->Place()) failed = f;
+  }
+  if (failed != nullptr) {
+    for (OutputFile* f : outputs) f->Withdraw();
+  }
+  for (OutputFile* f : outputs) {
+    if (f->is_stdout()) continue;
+    if (f->fd_ >= 0) {
+      ::close(f->fd_);
+      f->fd_ = -1;
+    }
+    f->Settle();
+  }
+  if (failed != nullptr) return failed;
+  for (OutputFile* f : outputs) {
+    if (!f->is_stdout()) continue;
+    f->Flush();
+    if (!f->failed_ && !f->stream_->flush()) {
+      f->error_ = "write refused";
+      f->failed_ = true;
+    }
+    if (f->failed_) return f;
+  }
+  return nullptr;
 }
 
 }  // namespace floodwave::companion

@@ -1,5 +1,6 @@
 #include "plot/plot_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/options.h"
 #include "plot/companion_names.h"
 #include "plot/csv_writer.h"
 #include "plot/decimator.h"
@@ -51,60 +53,24 @@ struct Options {
   std::vector<std::string> inputs;
 };
 
+constexpr companion::OptionSpec kOptions[] = {
+    {"-o", "a file name"}, {"--csv", "a file name"}, {"--summary-csv", "a file name"},
+    {"--summary", ""},     {"--force", ""},          {"--help", ""},
+    {"-h", ""}};
+
 // The options, or the complaint that goes before the usage.
 std::optional<Options> Parse(std::span<const std::string> args, std::string& complaint) {
+  const std::optional<companion::ParsedOptions> parsed = companion::ParseOptions(args, kOptions, complaint);
+  if (!parsed) return std::nullopt;
   Options o;
-  bool only_files = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (only_files || a == "-" || a.empty() || a[0] != '-') {
-      o.inputs.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      only_files = true;
-      continue;
-    }
-    auto value = [&](std::optional<std::string>& target, std::string_view name) -> bool {
-      std::string v;
-      const std::string prefix = std::string(name) + "=";
-      if (a.rfind(prefix, 0) == 0 && name.size() > 2) {
-        v = a.substr(prefix.size());
-      } else if (i + 1 < args.size()) {
-        v = args[++i];
-      } else {
-        complaint = std::string(name) + " needs a file name";
-        return false;
-      }
-      if (v.empty()) {
-        complaint = std::string(name) + " needs a file name";
-        return false;
-      }
-      if (target) {
-        complaint = std::string(name) + " given twice";
-        return false;
-      }
-      target = v;
-      return true;
-    };
-    auto is = [&](std::string_view name) { return a == name || a.rfind(std::string(name) + "=", 0) == 0; };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--summary") {
-      o.summary = true;
-    } else if (a == "--force") {
-      o.force = true;
-    } else if (a == "-o") {
-      if (!value(o.plot, "-o")) return std::nullopt;
-    } else if (is("--csv")) {
-      if (!value(o.csv, "--csv")) return std::nullopt;
-    } else if (is("--summary-csv")) {
-      if (!value(o.summary_csv, "--summary-csv")) return std::nullopt;
-    } else {
-      complaint = "unknown option " + a;
-      return std::nullopt;
-    }
-  }
+  o.plot = parsed->Value("-o");
+  o.csv = parsed->Value("--csv");
+  o.summary_csv = parsed->Value("--summary-csv");
+  o.summary = parsed->Flag("--summary");
+  o.force = parsed->Flag("--force");
+  o.help = parsed->Flag("--help") || parsed->Flag("-h");
+  o.inputs = parsed->words;
+  o.inputs.insert(o.inputs.end(), parsed->after_end.begin(), parsed->after_end.end());
   if (o.help) return o;
   if (o.inputs.empty()) {
     complaint = "no results file given";
@@ -283,12 +249,17 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
     out << table;
   }
 
+  // The outputs appear together or not at all.
   int status = kExitOk;
+  std::vector<OutputFile*> outputs;
   for (OutputFile* f : {plot.get(), csv.get(), summary_csv.get()}) {
-    if (f != nullptr && !f->Commit()) {
-      report.Say(f->path(), 0, "", f->error());
-      status = kExitBadInput;
-    }
+    if (f != nullptr) outputs.push_back(f);
+  }
+  if (OutputFile* failed = OutputFile::CommitTogether(outputs)) {
+    report.Say(failed->path(), 0, "", failed->error());
+    const auto files = std::count_if(outputs.begin(), outputs.end(), [](OutputFile* f) { return !f->is_stdout(); });
+    if (!failed->is_stdout() && files > 1) report.Say(failed->path(), 0, "note", "no other output was written either");
+    status = kExitBadInput;
   }
   if (o.summary && !out.flush()) status = kExitBadInput;
   return status;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "companion/wave_events.h"
 #include "hydraulics/section.h"
 
 namespace floodwave::plot {
@@ -47,18 +48,17 @@ void SummaryBuilder::Add(const Row& row) {
     const std::optional<std::int64_t> q = Scaled(row.Q(k), 3);
     const std::optional<std::int64_t> h = Scaled(row.H(k), 3);
     const std::optional<std::int64_t> u = Scaled(row.U(k), 3);
-    // The first row that reaches the greatest value holds its time.
-    if (q && (!tr.peak_q || *q > *tr.peak_q)) {
+    if (q && companion::TakesTheLargest(*q, tr.peak_q)) {
       tr.peak_q = q;
       tr.peak_q_text.assign(row.Q(k).text);
       tr.peak_time = t;
       tr.peak_time_text = t ? std::string(row.time.text) : std::string();
     }
-    if (h && (!tr.max_h || *h > *tr.max_h)) {
+    if (h && companion::TakesTheLargest(*h, tr.max_h)) {
       tr.max_h = h;
       tr.max_h_text.assign(row.H(k).text);
     }
-    if (u && (!tr.max_u || *u > *tr.max_u)) {
+    if (u && companion::TakesTheLargest(*u, tr.max_u)) {
       tr.max_u = u;
       tr.max_u_text.assign(row.U(k).text);
     }
@@ -91,8 +91,8 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
   const Track& first = tracks_[0];
   const std::optional<std::int64_t> x1 = Scaled(header_.Distance(1), 3);
 
-  // The wave has passed when the inflow is back to Q0 and every station
-  // carries no more than 1 % of its peak's excess over Q0.
+  // The wave has passed when the inflow is back to Q0 and every station's
+  // flow is back to Q0 by its last row.
   bool outlasted = read.last_time && TPEAK && TDECAY && Qo_ && any_row_ &&
                    read.last_time->value() >= *TPEAK + *TDECAY;
   for (const Track& tr : tracks_) {
@@ -101,8 +101,7 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
       outlasted = false;
       break;
     }
-    const std::int64_t excess = *tr.peak_q - *Qo_;
-    outlasted = std::llabs(*tr.last_q - *Qo_) * 100 <= std::llabs(excess);
+    outlasted = companion::IsBackToQo(*tr.last_q, *Qo_, *tr.peak_q);
   }
   s.outlasted_wave = outlasted;
 

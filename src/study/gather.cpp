@@ -167,12 +167,17 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
   const std::optional<std::size_t> n_column = column("n");
   const std::optional<std::size_t> hn_column = column("hn");
 
-  // study.csv appears whole or not at all: an error on the way leaves none.
+  // The table and its figure replace those of an earlier gather together,
+  // or neither does.
   const fs::path csv = dir / kStudyCsvName;
+  const fs::path svg = dir / kStudySvgName;
   companion::OutputFile study(csv.string(), true);
-  if (!study.Open()) {
-    err << kTag << csv.string() << ": cannot be written: " << study.error() << "\n";
-    return 1;
+  companion::OutputFile figure(svg.string(), true);
+  for (companion::OutputFile* f : {&study, &figure}) {
+    if (!f->Open()) {
+      err << kTag << f->path() << ": cannot be written: " << f->error() << "\n";
+      return 1;
+    }
   }
   std::string text = "run,line";
   for (const std::string& name : names) text += "," + name;
@@ -216,12 +221,18 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
       study.Write(text + "\n");
     }
   }
-  if (!study.Commit()) {
+  // The figure is drawn from the table as written, before either appears.
+  const std::optional<std::string> written = study.WrittenSoFar();
+  if (!written) {
     err << kTag << csv.string() << ": cannot be written: " << study.error() << "\n";
     return 1;
   }
-
-  if (!DrawStudy(csv, dir / kStudySvgName, names, err)) return 1;
+  if (!DrawStudy(*written, figure, names, err)) return 1;
+  companion::OutputFile* outputs[] = {&study, &figure};
+  if (companion::OutputFile* failed = companion::OutputFile::CommitTogether(outputs)) {
+    err << kTag << failed->path() << ": cannot be written: " << failed->error() << "\n";
+    return 1;
+  }
 
   std::size_t total = 0;
   for (const auto& [outcome, count] : counts) total += count;
@@ -232,7 +243,7 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
     separator = ", ";
   }
   if (suspects > 0) out << ", " << suspects << " suspect";
-  out << "\n" << csv.string() << "\n" << (dir / kStudySvgName).string() << "\n";
+  out << "\n" << csv.string() << "\n" << svg.string() << "\n";
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "companion/options.h"
 #include "study/gather.h"
 #include "study/job.h"
 #include "study/prepare.h"
@@ -70,54 +71,31 @@ struct Parsed {
   std::vector<std::string> passed_on;  // after --
 };
 
-std::optional<Parsed> Parse(std::span<const std::string> args, std::span<const std::string_view> valued,
-                            std::span<const std::string_view> flags, bool pass_on,
-                            std::ostream& err, int& status) {
-  Parsed parsed;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& arg = args[k];
-    if (arg == "--" && pass_on) {
-      parsed.passed_on.assign(args.begin() + static_cast<std::ptrdiff_t>(k) + 1, args.end());
-      break;
-    }
-    if (arg.size() > 1 && arg[0] == '-') {
-      std::string name = arg, value;
-      bool has_value = false;
-      if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
-        name = arg.substr(0, eq);
-        value = arg.substr(eq + 1);
-        has_value = true;
-      }
-      if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
-        if (!has_value) {
-          if (k + 1 >= args.size()) {
-            status = BadUsage(err, name + " needs a value");
-            return std::nullopt;
-          }
-          value = args[++k];
-        }
-        std::optional<std::string>* target = name == "--defaults" ? &parsed.defaults
-                                             : name == "--program" ? &parsed.program
-                                             : name == "--plot"    ? &parsed.plot
-                                             : name == "--batch"   ? &parsed.batch
-                                                                   : &parsed.jobs;
-        if (target->has_value()) {
-          status = BadUsage(err, name + " given twice");
-          return std::nullopt;
-        }
-        *target = value;
-        continue;
-      }
-      if (!has_value && std::find(flags.begin(), flags.end(), name) != flags.end()) {
-        (name == "--force" ? parsed.force : parsed.resume_failed) = true;
-        continue;
-      }
-      status = BadUsage(err, "unknown option " + arg);
-      return std::nullopt;
-    }
-    parsed.words.push_back(arg);
+// `options` are those the command takes; with `pass_on`, what follows "--"
+// is passed on (to GNU parallel), else it is more positional words.
+std::optional<Parsed> Parse(std::span<const std::string> args, std::span<const companion::OptionSpec> options,
+                            bool pass_on, std::ostream& err, int& status) {
+  std::string complaint;
+  const std::optional<companion::ParsedOptions> parsed = companion::ParseOptions(args, options, complaint);
+  if (!parsed) {
+    status = BadUsage(err, complaint);
+    return std::nullopt;
   }
-  return parsed;
+  Parsed p;
+  p.words = parsed->words;
+  if (pass_on) {
+    p.passed_on = parsed->after_end;
+  } else {
+    p.words.insert(p.words.end(), parsed->after_end.begin(), parsed->after_end.end());
+  }
+  p.defaults = parsed->Value("--defaults");
+  p.program = parsed->Value("--program");
+  p.plot = parsed->Value("--plot");
+  p.jobs = parsed->Value("--jobs");
+  p.batch = parsed->Value("--batch");
+  p.force = parsed->Flag("--force");
+  p.resume_failed = parsed->Flag("--resume-failed");
+  return p;
 }
 
 std::optional<fs::path> PathOf(const std::optional<std::string>& text) {
@@ -126,10 +104,11 @@ std::optional<fs::path> PathOf(const std::optional<std::string>& text) {
 }
 
 int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  static constexpr std::string_view valued[] = {"--defaults", "--program", "--plot", "--batch"};
-  static constexpr std::string_view flags[] = {"--force"};
+  static constexpr companion::OptionSpec kOptions[] = {
+      {"--defaults", "a value"}, {"--program", "a value"}, {"--plot", "a value"}, {"--batch", "a value"},
+      {"--force", ""}};
   int status = 0;
-  const auto parsed = Parse(args, valued, flags, false, err, status);
+  const auto parsed = Parse(args, kOptions, false, err, status);
   if (!parsed) return status;
   if (parsed->words.size() != 2) return BadUsage(err, "prepare takes TABLE.csv and DIR");
   PrepareOptions options;
@@ -150,9 +129,9 @@ int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::os
 }
 
 int JobCommand(std::span<const std::string> args, std::ostream&, std::ostream& err) {
-  static constexpr std::string_view valued[] = {"--program", "--plot"};
+  static constexpr companion::OptionSpec kOptions[] = {{"--program", "a value"}, {"--plot", "a value"}};
   int status = 0;
-  const auto parsed = Parse(args, valued, {}, false, err, status);
+  const auto parsed = Parse(args, kOptions, false, err, status);
   if (!parsed) return status;
   if (parsed->words.empty()) return BadUsage(err, "job takes run directories");
   JobOptions options;
@@ -186,10 +165,9 @@ int JobCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
 
 // Becomes GNU parallel over the study's jobs list; returns only on failure.
 int RunCommand(std::span<const std::string> args, std::ostream& err) {
-  static constexpr std::string_view valued[] = {"--jobs"};
-  static constexpr std::string_view flags[] = {"--resume-failed"};
+  static constexpr companion::OptionSpec kOptions[] = {{"--jobs", "a value"}, {"--resume-failed", ""}};
   int status = 0;
-  const auto parsed = Parse(args, valued, flags, true, err, status);
+  const auto parsed = Parse(args, kOptions, true, err, status);
   if (!parsed) return status;
   if (parsed->words.size() != 1) return BadUsage(err, "run takes one study directory");
   if (parsed->jobs) {

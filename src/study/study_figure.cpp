@@ -10,7 +10,6 @@
 #include <optional>
 #include <string_view>
 
-#include "companion/output_file.h"
 #include "drawing/scale.h"
 #include "drawing/svg_writer.h"
 #include "study/companion_names.h"
@@ -150,6 +149,21 @@ FigureName NameOfFigure(std::string_view column) {
 
 bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
                const std::vector<std::string>& parameters, std::ostream& err) {
+  companion::OutputFile out(svg.string(), true);
+  if (!out.Open()) {
+    err << "floodwave-study: " << svg.string() << ": cannot be written: " << out.error() << "\n";
+    return false;
+  }
+  if (!DrawStudy(study_csv, out, parameters, err)) return false;
+  if (!out.Commit()) {
+    err << "floodwave-study: " << svg.string() << ": cannot be written: " << out.error() << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
+               const std::vector<std::string>& parameters, std::ostream& err) {
   // ---- Pass 1: the ranges ----
   std::ifstream in(study_csv, std::ios::binary);
   std::string line;
@@ -238,12 +252,6 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
   const int columns_count = std::max<int>(1, static_cast<int>(varied.size()));
   const int width = kLeft + columns_count * (kPanelWidth + kColumnGap) + 20;
   const int height = kTop + static_cast<int>(figures.size()) * (kPanelHeight + kRowGap) + 30;
-  // The figure appears whole or not at all.
-  companion::OutputFile out(svg.string(), true);
-  if (!out.Open()) {
-    err << "floodwave-study: " << svg.string() << ": cannot be written: " << out.error() << "\n";
-    return false;
-  }
   // Written out panel by panel: a panel holds at most a mark per cell.
   SvgWriter figure(width, height, {{"font-family", kFont}, {"font-size", "11"}});
   figure.Rect(0, 0, width, height, {{"fill", "white"}});
@@ -332,10 +340,6 @@ bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
     }
   }
   out.Write(figure.Finish());
-  if (!out.Commit()) {
-    err << "floodwave-study: " << svg.string() << ": cannot be written: " << out.error() << "\n";
-    return false;
-  }
   return true;
 }
 

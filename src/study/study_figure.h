@@ -15,11 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "companion/output_file.h"
+
 namespace floodwave::study {
 
 // `parameters` are the parameter columns of study.csv; those with more than
-// one value get a column of panels. False, with a message, when a file
-// cannot be read or written.
+// one value get a column of panels. The figure is written to `svg`, to be
+// committed by the caller. False, with a message, when study.csv cannot be
+// read.
+bool DrawStudy(const std::filesystem::path& study_csv, companion::OutputFile& svg,
+               const std::vector<std::string>& parameters, std::ostream& err);
+
+// The same into the file `svg`, replacing it. False, with a message, when a
+// file cannot be read or written.
 bool DrawStudy(const std::filesystem::path& study_csv, const std::filesystem::path& svg,
                const std::vector<std::string>& parameters, std::ostream& err);
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "companion/wave_events.h"
 #include "plot/plot_runner.h"
 #include "plot/summary.h"
 
@@ -49,7 +50,8 @@ void CheckAgainstReference(const std::string& answers, const std::string& name, 
   TempDir dir;
   MakeResults(dir, answers);
   const CommandRun reference =
-      RunTool(*python3, dir, {FLOODWAVE_TEST_DATA "/plot/data/summary_reference.py", name});
+      RunTool(*python3, dir, {FLOODWAVE_TEST_DATA "/plot/data/summary_reference.py", name,
+                              std::to_string(companion::kBackToQoPercent)});
   ASSERT_EQ(reference.status, 0) << reference.err;
   const CommandRun plot = Plot({"--summary-csv", dir / "summary.csv", dir / name});
   ASSERT_EQ(plot.status, 0) << plot.err;

@@ -2,7 +2,12 @@
 """Reference figures of a floodwave results file, computed independently of
 floodwave-plot: peaks, lags, volumes and the kinematic celerity.
 
-Usage: summary_reference.py RESULTS > reference.csv
+Usage: summary_reference.py RESULTS BACK_TO_QO_PERCENT > reference.csv
+
+The events are those of src/companion/wave_events.h: a station's peak is
+the first row that reaches its greatest discharge, and its flow is back to
+Qo when it differs from Qo by no more than BACK_TO_QO_PERCENT of its peak's
+height above Qo (the test passes the program's own tolerance).
 
 The columns are read at the positions the results file is documented with
 (header page fields and the 124-column station rows); sums are exact
@@ -24,7 +29,7 @@ def field(line, first, last):
     return Fraction(text)
 
 
-def main(path):
+def main(path, back_to_qo_percent):
     with open(path, "rb") as f:
         lines = f.read().decode("ascii").split("\r\n")
     head = lines[:24]
@@ -83,7 +88,7 @@ def main(path):
         volumes.append(volume)
         last_q.append(q[-1])
     passed = rows[-1][0] >= TPEAK + TDECAY and all(
-        abs(last_q[k] - Qo) * 100 <= abs(peaks[k][0] - Qo) for k in range(3))
+        abs(last_q[k] - Qo) * 100 <= back_to_qo_percent * abs(peaks[k][0] - Qo) for k in range(3))
     for k in range(3):
         peak, tp = peaks[k]
         lag = tp - peaks[0][1]
@@ -96,4 +101,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], int(sys.argv[2]))

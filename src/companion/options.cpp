@@ -1,0 +1,68 @@
+#include "companion/options.h"
+
+#include <algorithm>
+
+namespace floodwave::companion {
+
+bool ParsedOptions::Flag(std::string_view name) const {
+  return std::find(flags.begin(), flags.end(), name) != flags.end();
+}
+
+std::optional<std::string> ParsedOptions::Value(std::string_view name) const {
+  for (const auto& [option, value] : values) {
+    if (option == name) return value;
+  }
+  return std::nullopt;
+}
+
+std::optional<ParsedOptions> ParseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs,
+                                          std::string& complaint) {
+  ParsedOptions parsed;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& arg = args[k];
+    if (arg == "--") {
+      parsed.after_end.assign(args.begin() + static_cast<std::ptrdiff_t>(k) + 1, args.end());
+      break;
+    }
+    if (arg.size() < 2 || arg[0] != '-') {
+      parsed.words.push_back(arg);
+      continue;
+    }
+    // Only a long option takes its value joined by '='.
+    std::string_view name = arg;
+    std::optional<std::string> joined;
+    if (arg.starts_with("--")) {
+      if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+        name = std::string_view(arg).substr(0, eq);
+        joined = arg.substr(eq + 1);
+      }
+    }
+    const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
+    if (spec == specs.end() || (spec->value.empty() && joined)) {
+      complaint = "unknown option " + arg;
+      return std::nullopt;
+    }
+    if (spec->value.empty()) {
+      parsed.flags.push_back(spec->name);
+      continue;
+    }
+    std::string value;
+    if (joined) {
+      value = *joined;
+    } else if (k + 1 < args.size()) {
+      value = args[++k];
+    }
+    if (value.empty()) {
+      complaint = std::string(name) + " needs " + std::string(spec->value);
+      return std::nullopt;
+    }
+    if (parsed.Value(spec->name)) {
+      complaint = std::string(name) + " given twice";
+      return std::nullopt;
+    }
+    parsed.values.emplace_back(spec->name, std::move(value));
+  }
+  return parsed;
+}
+
+}  // namespace floodwave::companion

@@ -1,0 +1,49 @@
+// The events of a flood wave at a station, decided on the discharges as the
+// results file prints them (thousandths of m3/s, exact integers), once for
+// floodwave-plot and floodwave-study; the reference script of the summary's
+// tests takes the same tolerances from here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace floodwave::companion {
+
+// The tolerances, in percent of the height of a wave above the base flow
+// Qo. The scheme leaves a tail behind the wave that dies away slowly, and
+// the printed discharge moves in steps of 0.001 m3/s: 1 % of the height is
+// far above both for any wave worth summarising, and far below the flow of
+// the wave itself.
+inline constexpr std::int64_t kArrivalPercent = 1;   // of the inflow's height, QMAX - Qo
+inline constexpr std::int64_t kBackToQoPercent = 1;  // of the station's peak height, peak - Qo
+
+// The wave has arrived at a station once its discharge departs from Qo by
+// more than kArrivalPercent of the inflow's height; the first row where
+// this holds is the arrival.
+bool HasArrived(std::int64_t q, std::int64_t Qo, std::int64_t QMAX);
+
+// The flow at a station is back to Qo when it differs from Qo by no more
+// than kBackToQoPercent of the height of that station's peak.
+bool IsBackToQo(std::int64_t q, std::int64_t Qo, std::int64_t peak);
+
+// Whether `value` becomes the largest so far: only a greater one does, so
+// that the first row that reaches the greatest value holds its time.
+inline bool TakesTheLargest(std::int64_t value, const std::optional<std::int64_t>& largest) {
+  return !largest || value > *largest;
+}
+
+// Where the largest value of a station's rows stands.
+struct LargestPlace {
+  std::int64_t row = 0;       // from 0
+  std::int64_t rows = 0;      // rows in all
+  bool known_before = false;  // the row before it holds a value
+  bool known_after = false;   // the row after it holds a value
+};
+
+// The largest value is a peak when the rows show it rising to it and falling
+// after: it is neither the first nor the last row, and the rows next to it
+// hold values. Otherwise the wave may have peaked before the first row,
+// after the last, or in a row that was not printed.
+bool IsPeak(const LargestPlace& place);
+
+}  // namespace floodwave::companion

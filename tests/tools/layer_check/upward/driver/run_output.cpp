@@ -1,0 +1,1 @@
+#include "companion/results_reader.h"
