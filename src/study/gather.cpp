@@ -10,10 +10,12 @@
 
 #include "companion/output_file.h"
 #include "companion/summary_csv.h"
+#include "study/answers_file.h"
 #include "study/companion_names.h"
 #include "study/run_status.h"
 #include "study/study_figure.h"
 #include "study/study_files.h"
+#include "study/suspect_run.h"
 
 namespace floodwave::study {
 namespace {
@@ -68,18 +70,29 @@ struct RunReport {
   std::string exit_status;
   std::string last_time_s;
   std::string reason;
+  std::string suspect;  // why a result may not be one
   std::vector<SummaryRow> summary;
 };
 
 bool OnlyAnswers(const fs::path& run_dir) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(run_dir, ec)) {
-    if (entry.path().filename() != kAnswersName) return false;
+    const fs::path name = entry.path().filename();
+    if (name != kAnswersName && name != kLockName) return false;
   }
   return true;
 }
 
-RunReport ReportRun(const fs::path& run_dir) {
+std::optional<double> NumberIn(const std::vector<std::string>& fields, std::optional<std::size_t> k) {
+  double value = 0;
+  if (!k || *k >= fields.size()) return std::nullopt;
+  const std::string& text = fields[*k];
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+RunReport ReportRun(const fs::path& run_dir, const RunParameters& parameters) {
   RunReport report;
   const std::optional<std::string> text = ReadSmallFile(run_dir / kStatusName);
   const std::optional<RunStatus> status = text ? ParseStatus(*text) : std::nullopt;
@@ -111,6 +124,7 @@ RunReport ReportRun(const fs::path& run_dir) {
       break;
     }
     default:
+      report.suspect = SuspectReason(parameters, run_dir / kResultsName);
       if (status->summary == "written") {
         std::string problem;
         if (auto rows = ReadSummary(run_dir / kSummaryName, problem)) {
@@ -144,6 +158,15 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> names(header.fields.begin() + kFixedParameterColumns,
                                        header.fields.end());
 
+  const auto column = [&header](std::string_view name) -> std::optional<std::size_t> {
+    for (std::size_t k = kFixedParameterColumns; k < header.fields.size(); ++k) {
+      if (header.fields[k] == name) return k;
+    }
+    return std::nullopt;
+  };
+  const std::optional<std::size_t> n_column = column("n");
+  const std::optional<std::size_t> hn_column = column("hn");
+
   // The table and its figure replace those of an earlier gather together,
   // or neither does.
   const fs::path csv = dir / kStudyCsvName;
@@ -158,11 +181,12 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
   }
   std::string text = "run,line";
   for (const std::string& name : names) text += "," + name;
-  text += ",ending,exit_status,last_time_s,reason";
+  text += ",ending,exit_status,last_time_s,reason,suspect";
   for (const std::string_view name : kStudyColumnNames) text += "," + std::string(name);
   study.Write(text + "\n");
 
   std::map<Outcome, std::size_t> counts;
+  std::size_t suspects = 0;
   std::size_t number = 1;
   while (std::getline(parameters, line)) {
     ++number;
@@ -182,12 +206,14 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
       report.outcome = Outcome::kRefused;
       report.reason = fields.fields[3] + ": " + fields.fields[4];
     } else {
-      report = ReportRun(dir / kRunsDir / run);
+      report = ReportRun(dir / kRunsDir / run, {NumberIn(fields.fields, n_column),
+                                                 NumberIn(fields.fields, hn_column)});
     }
     ++counts[report.outcome];
+    if (!report.suspect.empty()) ++suspects;
     const std::string status_cells = "," + std::string(NameOf(report.outcome)) + "," +
                                      report.exit_status + "," + report.last_time_s + "," +
-                                     CsvCell(report.reason);
+                                     CsvCell(report.reason) + "," + CsvCell(report.suspect);
     if (report.summary.empty()) report.summary.push_back({});
     for (const SummaryRow& row : report.summary) {
       text = prefix + status_cells;
@@ -216,6 +242,7 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
     out << separator << count << " " << NameOf(outcome);
     separator = ", ";
   }
+  if (suspects > 0) out << ", " << suspects << " suspect";
   out << "\n" << csv.string() << "\n" << svg.string() << "\n";
   return 0;
 }

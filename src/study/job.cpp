@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -108,7 +110,7 @@ std::string Tail(const std::filesystem::path& file) {
 bool ClearRunDir(const std::filesystem::path& dir, std::ostream& err) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (entry.path().filename() == kAnswersName) continue;
+    if (entry.path().filename() == kAnswersName || entry.path().filename() == kLockName) continue;
     std::filesystem::remove_all(entry.path(), ec);
     if (ec) {
       err << "floodwave-study: " << entry.path().string() << ": cannot remove: " << ec.message()
@@ -135,6 +137,43 @@ bool WriteStatus(const std::filesystem::path& dir, const RunStatus& status) {
   return !ec;
 }
 
+// The run directory's lock, held until the job ends. The descriptor is
+// inherited by the program and the summary program, so that the lock stays
+// taken while either runs, even if the job itself is killed.
+class RunLock {
+ public:
+  explicit RunLock(const std::filesystem::path& dir)
+      : fd_(open((dir / kLockName).c_str(), O_RDWR | O_CREAT, 0644)) {}
+  ~RunLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+  // 0 taken, EWOULDBLOCK held by another job, or why it cannot be taken.
+  int Take() {
+    if (fd_ < 0) return errno;
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EINTR) return errno;
+    }
+    return 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// A run whose status records a result, with its summary if one is asked
+// for, is done: a job started again (a scheduler that repeats or retries
+// it, a resumed study) leaves it as it is.
+bool AlreadyDone(const JobOptions& options) {
+  std::ifstream in(options.run_dir / kStatusName, std::ios::binary);
+  if (!in) return false;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<RunStatus> status = ParseStatus(text);
+  if (!status || !IsResult(OutcomeOf(*status))) return false;
+  return status->summary == "written" || (status->summary == "none" && !options.summary_program);
+}
+
 }  // namespace
 
 int RunJob(const JobOptions& options, std::ostream& err) {
@@ -143,6 +182,20 @@ int RunJob(const JobOptions& options, std::ostream& err) {
   if (!std::filesystem::is_regular_file(answers)) {
     err << "floodwave-study: " << dir.string() << ": no " << kAnswersName << " to run\n";
     return 1;
+  }
+  RunLock lock(dir);
+  if (const int taken = lock.Take(); taken == EWOULDBLOCK) {
+    err << "floodwave-study: " << dir.string() << ": already being run by another job: skipped\n";
+    return 0;
+  } else if (taken != 0) {
+    err << "floodwave-study: " << (dir / kLockName).string() << ": cannot be locked: "
+        << std::strerror(taken) << "\n";
+    return 1;
+  }
+  if (AlreadyDone(options)) {
+    err << "floodwave-study: " << dir.string() << ": already run (see " << kStatusName
+        << "): skipped\n";
+    return 0;
   }
   if (!ClearRunDir(dir, err)) return 1;
   SetHandlers(Forward);

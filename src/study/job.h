@@ -23,9 +23,15 @@ struct JobOptions {
   std::optional<std::filesystem::path> summary_program;
 };
 
+// A job first locks its run directory (job.lock) and leaves it as it is,
+// with exit status 0 and one line, when another job holds the lock or when
+// status.csv already records a result: a scheduler that starts a job twice,
+// or retries one, never has two programs in one directory nor redoes a run.
+//
 // Returns the job's exit status: 0 when the run gave a result (a normal
-// end or a run check's stop) and its summary, if asked for, was written;
-// 1 otherwise, so that GNU parallel's --resume-failed runs it again.
+// end or a run check's stop) and its summary, if asked for, was written,
+// or when it was skipped; 1 otherwise, so that GNU parallel's
+// --resume-failed runs it again.
 int RunJob(const JobOptions& options, std::ostream& err);
 
 }  // namespace floodwave::study

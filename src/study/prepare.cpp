@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "companion/output_file.h"
 #include "study/answers_file.h"
 #include "study/companion_names.h"
 #include "study/program_paths.h"
@@ -32,11 +35,14 @@ std::optional<Table> LoadTable(const fs::path& path, std::ostream& err) {
   return std::move(read.table);
 }
 
-// The entries prepare and the later steps write into a study directory:
-// --force replaces them and leaves anything else alone.
-bool ClearStudy(const fs::path& dir, std::ostream& err) {
+// The entries prepare and the later steps write into a study directory,
+// and the marker if asked: --force replaces them and leaves anything else
+// alone, and a prepare that fails removes them again.
+bool ClearStudy(const fs::path& dir, bool marker, std::ostream& err) {
   for (const std::string_view name : {kRunsDir, kJobsName, kSlurmName, kParametersName,
-                                      kRefusedName, kJobLogName, kStudyCsvName, kStudySvgName}) {
+                                      kRefusedName, kJobLogName, kStudyCsvName, kStudySvgName,
+                                      kMarkerName}) {
+    if (name == kMarkerName && !marker) continue;
     std::error_code ec;
     fs::remove_all(dir / name, ec);
     if (ec) {
@@ -47,15 +53,32 @@ bool ClearStudy(const fs::path& dir, std::ostream& err) {
   return true;
 }
 
-bool WriteText(const fs::path& file, const std::string& text, std::ostream& err) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.flush();
-  if (!out) {
-    err << kTag << file.string() << ": cannot be written\n";
-    return false;
+// The first few names in a directory, sorted, for a message.
+std::string SomeNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    names.push_back(entry.path().filename().string());
   }
-  return true;
+  std::sort(names.begin(), names.end());
+  constexpr std::size_t kShown = 5;
+  std::string text;
+  for (std::size_t k = 0; k < names.size() && k < kShown; ++k) {
+    text += (k == 0 ? "" : ", ") + names[k];
+  }
+  if (names.size() > kShown) text += ", ... (" + std::to_string(names.size()) + " in all)";
+  return text;
+}
+
+// A new file holding `text`, under its name only once it is whole.
+bool WriteText(const fs::path& file, const std::string& text, std::ostream& err) {
+  companion::OutputFile out(file.string(), false);
+  if (out.Open()) {
+    out.Write(text);
+    if (out.Commit()) return true;
+  }
+  err << kTag << file.string() << ": cannot be written: " << out.error() << "\n";
+  return false;
 }
 
 // The values of a row for the list of rows: as the program holds them for
@@ -118,14 +141,14 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   const std::optional<fs::path> program = FindProgram("floodwave", options.program);
   if (!program) {
     err << kTag
-        << (options.program ? options.program->string() + ": not an executable file\n"
+        << (options.program ? options.program->string() + ": does not exist or is not executable\n"
                             : std::string("the floodwave program is neither beside "
                                           "floodwave-study nor on PATH: give --program PATH\n"));
     return 1;
   }
   const std::optional<fs::path> plot = FindProgram("floodwave-plot", options.plot);
   if (options.plot && !plot) {
-    err << kTag << options.plot->string() << ": not an executable file\n";
+    err << kTag << options.plot->string() << ": does not exist or is not executable\n";
     return 1;
   }
 
@@ -134,12 +157,22 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     err << kTag << options.dir.string() << ": exists and is not a directory\n";
     return 1;
   }
-  if (fs::is_directory(options.dir, ec) && !fs::is_empty(options.dir, ec) && !options.force) {
-    err << kTag << options.dir.string()
-        << ": exists and is not empty (--force prepares a new study in it)\n";
-    return 1;
+  const bool existed = fs::is_directory(options.dir, ec);
+  const bool was_study = existed && fs::exists(options.dir / kMarkerName, ec);
+  if (existed && !fs::is_empty(options.dir, ec)) {
+    // Only what a study made may be replaced: a directory prepare never
+    // marked may hold anything of the user's, under any name.
+    if (!was_study) {
+      err << kTag << options.dir.string() << ": not empty and not a study (no " << kMarkerName
+          << "): it holds " << SomeNames(options.dir) << "; give a new or empty directory\n";
+      return 1;
+    }
+    if (!options.force) {
+      err << kTag << options.dir.string()
+          << ": holds a study already (--force prepares a new study in its place)\n";
+      return 1;
+    }
   }
-
   std::vector<RowCells> cells;
   std::vector<CheckedRow> rows;
   bool with_fraction = false;
@@ -151,13 +184,38 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     if (!rows.back().refusal) ++accepted;
   }
 
-  // ---- Write the study ----
+  // ---- Write the study: the marker first; on failure, nothing stays ----
   const fs::path dir = fs::absolute(options.dir).lexically_normal();
-  if (options.force && fs::is_directory(dir, ec) && !ClearStudy(dir, err)) return 1;
-  fs::create_directories(dir / kRunsDir, ec);
+  if (existed && !ClearStudy(dir, false, err)) return 1;
+  // The highest directory this prepare creates.
+  fs::path made = dir;
+  while (!existed && made.has_relative_path() && !fs::exists(made.parent_path(), ec)) {
+    made = made.parent_path();
+  }
+  const auto failed = [&] {
+    std::error_code ignored;
+    if (existed) {
+      std::ostringstream unused;
+      ClearStudy(dir, !was_study, unused);
+    } else {
+      fs::remove_all(made, ignored);
+    }
+    return 1;
+  };
+  fs::create_directories(dir, ec);
+  if (ec) {
+    err << kTag << dir.string() << ": cannot be created: " << ec.message() << "\n";
+    return failed();
+  }
+  if (!was_study && !WriteText(dir / kMarkerName,
+                 "A study prepared by floodwave-study: prepare --force replaces its files.\n",
+                 err)) {
+    return failed();
+  }
+  fs::create_directory(dir / kRunsDir, ec);
   if (ec) {
     err << kTag << (dir / kRunsDir).string() << ": cannot be created: " << ec.message() << "\n";
-    return 1;
+    return failed();
   }
   const std::size_t width = RunNameWidth(rows.size());
   std::string jobs;
@@ -189,10 +247,11 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
       parameters += "run,,";
       const fs::path run_dir = dir / kRunsDir / name;
       fs::create_directory(run_dir, ec);
-      if (ec || !WriteText(run_dir / kAnswersName, AnswersText(row.run), err)) {
-        if (ec) err << kTag << run_dir.string() << ": cannot be created: " << ec.message() << "\n";
-        return 1;
+      if (ec) {
+        err << kTag << run_dir.string() << ": cannot be created: " << ec.message() << "\n";
+        return failed();
       }
+      if (!WriteText(run_dir / kAnswersName, AnswersText(row.run), err)) return failed();
       if (in_line == options.batch) {
         jobs += "\n";
         in_line = 0;
@@ -210,10 +269,10 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   const fs::path slurm = dir / kSlurmName;
   if (!WriteText(dir / kJobsName, jobs, err) || !WriteText(dir / kParametersName, parameters, err) ||
       !WriteText(dir / kRefusedName, refused, err) ||
-      !WriteText(slurm, SlurmScript(dir / kJobsName, lines), err)) {
-    return 1;
+      !WriteText(slurm, SlurmScript(dir / kJobsName, lines), err) ||
+      chmod(slurm.c_str(), 0755) != 0) {
+    return failed();
   }
-  chmod(slurm.c_str(), 0755);
 
   const std::size_t refused_count = rows.size() - accepted;
   out << accepted << " runs prepared in " << dir.string();

@@ -14,6 +14,24 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// A cell holds one value and nothing else. The free-format reader would
+// take "0,03" as 0 (the comma ends the value) and "0.03 abc" as 0.03 (the
+// rest of the line is dropped): what a spreadsheet writes for a decimal
+// comma, or a note typed after a number, would be run as something else.
+std::optional<std::string> NotOneValue(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::string_view value = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (value.find(',') != std::string_view::npos) {
+    return Quoted(text) + " holds a comma: a cell is one number, with a decimal point";
+  }
+  // A lone slash answers nothing and keeps the preset.
+  if (value != "/" && value.find_first_of(" \t/") != std::string_view::npos) {
+    return Quoted(text) + " has more than the number: a cell is one number";
+  }
+  return std::nullopt;
+}
+
 // Reads one answer into `target` (which holds the value the program would
 // keep for an answer that gives none). The reason, when it cannot be read.
 template <class T>
@@ -22,6 +40,7 @@ std::optional<std::string> Read(const RowCells& cells, Column column, T& target)
   if (text.find_first_of("\r\n") != std::string_view::npos) {
     return Quoted(text) + " spans lines: an answer is one line";
   }
+  if (auto why = NotOneValue(text)) return why;
   textio::SingleLine line(text);  // a cell is the only line of its answer
   const std::array<textio::FreeItem, 1> items{&target};
   const int status = textio::ParseFree(line, items);

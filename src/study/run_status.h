@@ -17,6 +17,8 @@ using companion::Ending;
 inline constexpr std::string_view kStatusName = "status.csv";
 inline constexpr std::string_view kAnswersName = "answers.txt";
 inline constexpr std::string_view kSummaryName = "summary.csv";
+// Locked by the job running in the directory: a second start finds it taken.
+inline constexpr std::string_view kLockName = "job.lock";
 
 struct RunStatus {
   int exit_status = -1;     // the program's exit status; -1 when a signal ended it

@@ -42,17 +42,21 @@ constexpr const char* kHelp =
     "         writes DIR/runs/NNNNN/answers.txt per accepted row, DIR/jobs.txt,\n"
     "         DIR/slurm-array.sh, DIR/parameters.csv and DIR/refused.csv.\n"
     "         --program names floodwave and --plot floodwave-plot (default: beside\n"
-    "         floodwave-study, else on PATH); --force prepares into a DIR that is\n"
-    "         not empty, replacing an earlier study's files; --batch K puts K runs\n"
+    "         floodwave-study, else on PATH); --force prepares into an earlier\n"
+    "         study's DIR, replacing that study's files only; --batch K puts K runs\n"
     "         on each line of jobs.txt (GNU parallel's start of a job is shared).\n"
-    "run      runs DIR/jobs.txt with GNU parallel: --jobs N at a time, logged in\n"
-    "         DIR/joblog; --resume-failed runs only what did not finish or failed.\n"
-    "         Options after -- go to parallel as they are (e.g. --sshloginfile FILE).\n"
-    "gather   writes DIR/study.csv (parameters, how each run ended, its summary)\n"
-    "         and DIR/study.svg (each summary figure against each varied parameter).\n"
-    "job      one line of jobs.txt: runs floodwave in each RUN-DIR, records how it went.\n"
+    "run      runs DIR/jobs.txt with GNU parallel: --jobs N at a time (on each\n"
+    "         machine with --sshlogin), logged in DIR/joblog; --resume-failed runs\n"
+    "         only what did not finish or failed. Options after -- go to parallel\n"
+    "         as they are (e.g. --sshloginfile FILE).\n"
+    "gather   writes DIR/study.csv (parameters, how each run ended, why a result\n"
+    "         is suspect, its summary) and DIR/study.svg (each summary figure\n"
+    "         against each varied parameter).\n"
+    "job      one line of jobs.txt: runs floodwave in each RUN-DIR, records how it\n"
+    "         went; skips a run another job holds or that already ran.\n"
     "\n"
-    "Exit status: 0 done, 1 bad input, 2 bad usage (run: that of GNU parallel).\n";
+    "Exit status: 0 done, 1 bad input, 2 bad usage (run: that of GNU parallel,\n"
+    "255 when interrupted).\n";
 
 int BadUsage(std::ostream& err, const std::string& what) {
   err << "floodwave-study: " << what << "\n" << kUsage;
@@ -133,14 +137,19 @@ int JobCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
   JobOptions options;
   const auto program = FindProgram("floodwave", PathOf(parsed->program));
   if (!program) {
-    err << "floodwave-study: cannot find the floodwave program: give --program PATH\n";
+    if (parsed->program) {
+      err << "floodwave-study: " << *parsed->program << ": does not exist or is not executable\n";
+    } else {
+      err << "floodwave-study: the floodwave program is neither beside floodwave-study nor on "
+             "PATH: give --program PATH\n";
+    }
     return kExitBadInput;
   }
   options.program = *program;
   if (parsed->plot) {
     options.summary_program = FindProgram("floodwave-plot", PathOf(parsed->plot));
     if (!options.summary_program) {
-      err << "floodwave-study: " << *parsed->plot << ": not an executable file\n";
+      err << "floodwave-study: " << *parsed->plot << ": does not exist or is not executable\n";
       return kExitBadInput;
     }
   }

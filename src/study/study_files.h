@@ -9,6 +9,9 @@
 
 namespace floodwave::study {
 
+// Written first into a study directory: what marks it as a study, whose
+// files prepare --force may replace.
+inline constexpr std::string_view kMarkerName = ".floodwave-study";
 inline constexpr std::string_view kRunsDir = "runs";
 inline constexpr std::string_view kJobsName = "jobs.txt";
 inline constexpr std::string_view kSlurmName = "slurm-array.sh";
@@ -32,7 +35,9 @@ std::size_t RunNameWidth(std::size_t rows);
 std::string ShellWord(std::string_view text);
 
 // The Slurm array script for a study whose jobs list is `jobs` (absolute)
-// and holds `count` lines.
+// and holds `count` lines. It checks its array index and offset before it
+// reads the list, and refuses a line outside it naming the exact sbatch
+// commands for the study (exit status 2).
 std::string SlurmScript(const std::filesystem::path& jobs, std::size_t count);
 
 // The sbatch commands that submit every line of a jobs list of `count`

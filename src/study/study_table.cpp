@@ -45,6 +45,8 @@ TableOrError ReadTable(const std::string& file, std::istream& in) {
   bool have_header = false;
   while (std::getline(in, line)) {
     ++number;
+    // A spreadsheet's CSV export may begin with a byte-order mark.
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (line.empty() || line == "\r") continue;
     const CsvFields split = SplitCsvLine(line);
     if (split.bad_column > 0) {

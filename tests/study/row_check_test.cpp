@@ -55,15 +55,15 @@ TEST(RowCheck, TheWorkedRowIsTakenAsTheProgramTakesIt) {
 
 // What the free-format reader gives, written back as the value held.
 TEST(RowCheck, AnswersAreWrittenAsTheValuesTheReaderGives) {
-  auto texts = With(With(With(WorkedRow(), Column::B, "1.5D1"), Column::hn, "2,5"), Column::NDIV,
+  auto texts = With(With(With(WorkedRow(), Column::B, "1.5D1"), Column::hn, " 2 "), Column::NDIV,
                     "20.7");
   texts[Column::NSTAT2] = "11";
-  texts[Column::NSTAT3] = "21 (the last)";
+  texts[Column::NSTAT3] = "21";
   const CheckedRow row = Check(texts);
   ASSERT_FALSE(row.refusal) << row.refusal->reason;
   EXPECT_EQ(row.run.NSTAT[2], 21);
   EXPECT_EQ(row.run.B, 15.0f);
-  EXPECT_EQ(row.run.hn, 2.0f);  // the comma ends the value
+  EXPECT_EQ(row.run.hn, 2.0f);
   EXPECT_EQ(row.run.NDIV, 20);  // truncated toward zero
   EXPECT_EQ(row.run.DX, 50.0f);
   EXPECT_EQ(AnswersText(row.run).substr(0, 3), "15\n");
@@ -86,6 +86,12 @@ TEST(RowCheck, RefusedAnswersInTheDialoguesOrder) {
     std::string reason;
   } cases[] = {
       {Column::B, "abc", "\"abc\" is not a real number"},
+      // The reader would take the first two as 0.03 and the third as 21.
+      {Column::n, "0,03", "\"0,03\" holds a comma: a cell is one number, with a decimal point"},
+      {Column::n, "0.03 abc", "\"0.03 abc\" has more than the number: a cell is one number"},
+      {Column::NSTAT3, "21 (the last)",
+       "\"21 (the last)\" has more than the number: a cell is one number"},
+      {Column::hn, "2/", "\"2/\" has more than the number: a cell is one number"},
       {Column::Jf, "1E39", "\"1E39\" cannot be held as a real number"},
       {Column::TDECAY, "", "empty: the question would wait for another line"},
       {Column::TPEAK, "  ", "empty: the question would wait for another line"},

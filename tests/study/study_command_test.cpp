@@ -5,6 +5,9 @@
 #include <signal.h>
 
 #include <chrono>
+#include <map>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -56,6 +59,24 @@ TEST(StudyCommand, TablesThatAreNotTables) {
   }
 }
 
+// A spreadsheet's CSV export: a byte-order mark, CRLF line ends, a decimal
+// comma in quotes and a note after a number. The mark is passed over; each
+// cell that is not one number refuses its row, naming line, column, text.
+TEST(StudyCommand, ASpreadsheetsExport) {
+  TempDir work;
+  const CommandRun run = PrepareTable(
+      work, "\xEF\xBB\xBFn,QMAX\r\n0.03,300\r\n\"0,03\",300\r\n0.04,300 m3/s\r\n");
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "floodwave-study: table.csv:3: n: \"0,03\" holds a comma: a cell is one number, with a "
+            "decimal point: row refused, no run\n"
+            "floodwave-study: table.csv:4: QMAX: \"300 m3/s\" has more than the number: a cell is "
+            "one number: row refused, no run\n");
+  EXPECT_EQ(run.out.substr(0, run.out.find(',')), "1 runs prepared in " +
+                                                      (work.path() / "study").string());
+  EXPECT_EQ(ReadFile(work.path() / "study" / "runs" / "00001" / "answers.txt").substr(0, 3), "10\n");
+}
+
 TEST(StudyCommand, EveryAnswerFromTheTableOrTheDefaults) {
   TempDir work;
   WriteFile(work / "table.csv", "n,QMAX\n0.03,300\n");
@@ -73,23 +94,82 @@ TEST(StudyCommand, EveryAnswerFromTheTableOrTheDefaults) {
   EXPECT_FALSE(fs::exists(work / "study"));
 }
 
-TEST(StudyCommand, ADirectoryNotEmptyOnlyWithForce) {
+// --force replaces only what a study made: a directory prepare never marked
+// is refused, naming what is in it, and keeps every file; in a study's
+// directory the user's own files survive a new study.
+TEST(StudyCommand, ForceReplacesOnlyAStudy) {
   TempDir work;
-  fs::create_directories(work / "study");
-  WriteFile(work.path() / "study" / "notes.txt", "mine\n");
-  CommandRun run = PrepareTable(work, "n\n0.03\n");
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "floodwave-study: study: exists and is not empty (--force prepares a new "
-                     "study in it)\n");
-  EXPECT_FALSE(fs::exists(work.path() / "study" / "jobs.txt"));
-  run = PrepareTable(work, "n\n0.03\n0.04\n", {"--force"});
+  const fs::path study = work.path() / "study";
+  fs::create_directories(study / "runs");
+  WriteFile(study / "runs" / "gauge.csv", "time,Q\n0,40\n");
+  WriteFile(study / "notes.txt", "mine\n");
+  for (const std::vector<std::string>& more : {std::vector<std::string>{}, {"--force"}}) {
+    const CommandRun run = PrepareTable(work, "n\n0.03\n", more);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "floodwave-study: study: not empty and not a study (no .floodwave-study): "
+                       "it holds notes.txt, runs; give a new or empty directory\n");
+  }
+  EXPECT_EQ(ReadFile(study / "runs" / "gauge.csv"), "time,Q\n0,40\n");
+  EXPECT_EQ(ReadFile(study / "notes.txt"), "mine\n");
+  EXPECT_FALSE(fs::exists(study / "jobs.txt"));
+
+  // An empty directory is a new study's; a study's directory needs --force.
+  fs::remove_all(study);
+  fs::create_directory(study);
+  CommandRun run = PrepareTable(work, "n\n0.03\n0.04\n");
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  // A second study replaces the first one's files and leaves the rest.
+  WriteFile(study / "notes.txt", "mine\n");
+  run = PrepareTable(work, "n\n0.05\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "floodwave-study: study: holds a study already (--force prepares a new study "
+                     "in its place)\n");
+  EXPECT_TRUE(fs::exists(study / "runs" / "00002"));
   run = PrepareTable(work, "n\n0.05\n", {"--force"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(ReadFile(work.path() / "study" / "notes.txt"), "mine\n");
-  EXPECT_TRUE(fs::exists(work.path() / "study" / "runs" / "00001"));
-  EXPECT_FALSE(fs::exists(work.path() / "study" / "runs" / "00002"));
+  EXPECT_EQ(ReadFile(study / "notes.txt"), "mine\n");
+  EXPECT_TRUE(fs::exists(study / "runs" / "00001"));
+  EXPECT_FALSE(fs::exists(study / "runs" / "00002"));
+}
+
+// A prepare that cannot write everything leaves nothing it made: files are
+// limited to 3000 bytes, which the answers and the marker fit and the jobs
+// list of 40 runs does not. A new directory goes again; in a study's
+// directory the user's file and the marker stay. The same prepare then
+// succeeds as it is (no --force needed for the new directory).
+TEST(StudyCommand, APrepareThatFailsLeavesNothing) {
+  TempDir work;
+  std::string table = "QMAX\n";
+  for (int k = 0; k < 40; ++k) table += std::to_string(100 + k) + "\n";
+  WriteFile(work / "table.csv", table);
+  const std::vector<std::string> args = {StudyExe(), "prepare", "table.csv", "study", "--defaults",
+                                         kDefaults, "--program", ProgramExe()};
+  for (const bool existed : {false, true}) {
+    if (existed) {
+      fs::create_directory(work.path() / "study");
+      WriteFile(work.path() / "study" / ".floodwave-study", "");
+      WriteFile(work.path() / "study" / "notes.txt", "mine\n");
+    }
+    floodwave::testing::ChildOptions options = CommandOptions(args);
+    options.file_size_limit = 3000;
+    options.ignored_signal = SIGXFSZ;
+    if (existed) options.args.push_back("--force");
+    const CommandRun run = floodwave::testing::RunChild(args.front(), work.path(), options);
+    EXPECT_EQ(run.exit_status, 1) << existed;
+    EXPECT_NE(run.err.find("jobs.txt: cannot be written: File too large"), std::string::npos)
+        << run.err;
+    if (existed) {
+      std::set<std::string> left;
+      for (const auto& entry : fs::directory_iterator(work.path() / "study")) {
+        left.insert(entry.path().filename().string());
+      }
+      EXPECT_EQ(left, (std::set<std::string>{".floodwave-study", "notes.txt"}));
+    } else {
+      EXPECT_FALSE(fs::exists(work.path() / "study"));
+    }
+    const CommandRun again = Study(options.args, work.path());
+    EXPECT_EQ(again.exit_status, 0) << again.err;
+    fs::remove_all(work.path() / "study");
+  }
 }
 
 TEST(StudyCommand, Usage) {
@@ -107,6 +187,10 @@ TEST(StudyCommand, Usage) {
       {{"run", "nowhere"}, 1, ""},
       {{"gather"}, 2, "floodwave-study: gather takes one study directory"},
       {{"gather", "nowhere"}, 1, "floodwave-study: nowhere: not a prepared study (no parameters.csv)"},
+      {{"job", "--program", "/nonexistent", "d"}, 1,
+       "floodwave-study: /nonexistent: does not exist or is not executable"},
+      {{"job", "--program", "/etc/passwd", "d"}, 1,
+       "floodwave-study: /etc/passwd: does not exist or is not executable"},
       {{"--help"}, 0, ""},
       {{"run", "d", "--help"}, 0, ""},
   };
@@ -128,42 +212,82 @@ TEST(StudyCommand, Usage) {
 
 // ---- The Slurm script ----
 
+CommandRun Task(const std::string& script, const std::string& index,
+               std::vector<std::string> offset = {}) {
+  std::vector<std::string> argv = {"env", "SLURM_ARRAY_TASK_ID=" + index, "bash", script};
+  if (index.empty()) argv = {"env", "-u", "SLURM_ARRAY_TASK_ID", "bash", script};
+  argv.insert(argv.end(), offset.begin(), offset.end());
+  return RunArgs(argv);
+}
+
 TEST(SlurmScript, SyntaxAndTheLineAnIndexPicks) {
   TempDir work;
   ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n0.04\n0.045\n0.05\n").exit_status, 0);
   const std::string script = (work.path() / "study" / "slurm-array.sh").string();
   ASSERT_EQ(RunArgs({"bash", "-n", script}).exit_status, 0);
+  // One array holds the study: the script's own array is the whole of it.
   EXPECT_NE(ReadFile(script).find("#SBATCH --array=1-5\n"), std::string::npos);
 
   // Index 2 of the array with offset 3: line 5, the fifth run.
-  CommandRun task = RunArgs({"env", "SLURM_ARRAY_TASK_ID=2", "bash", script, "3"});
+  CommandRun task = Task(script, "2", {"3"});
   EXPECT_EQ(task.exit_status, 0) << task.err;
   for (int k = 1; k <= 5; ++k) {
     const fs::path status = work.path() / "study" / "runs" / ("0000" + std::to_string(k)) / "status.csv";
     EXPECT_EQ(fs::exists(status), k == 5) << k;
   }
-  task = RunArgs({"env", "SLURM_ARRAY_TASK_ID=3", "bash", script, "3"});
-  EXPECT_EQ(task.exit_status, 1);
-  EXPECT_NE(task.err.find("has no line 6"), std::string::npos) << task.err;
-  task = RunArgs({"env", "SLURM_ARRAY_TASK_ID=1", "bash", script, "x"});
-  EXPECT_EQ(task.exit_status, 2);
-  task = RunArgs({"env", "-u", "SLURM_ARRAY_TASK_ID", "bash", script});
-  EXPECT_NE(task.exit_status, 0);
+
+  // Every index or offset that picks no line of the list is refused before
+  // the list is read, with the reason and the commands for this study.
+  const std::string jobs = (work.path() / "study" / "jobs.txt").string();
+  const std::string submit = "; this study is submitted with:\nsbatch --array=1-5 '" + script + "' 0\n";
+  const struct {
+    std::string index;
+    std::vector<std::string> offset;
+    std::string reason;
+  } refused[] = {
+      {"0", {}, "array index 0: the indexes start at 1"},
+      {"0", {"0"}, "array index 0: the indexes start at 1"},
+      {"6", {}, "array index 6 with offset 0 is line 6, beyond the 5 lines of " + jobs},
+      {"3", {"3"}, "array index 3 with offset 3 is line 6, beyond the 5 lines of " + jobs},
+      // sbatch slurm-array.sh 2000 with the script's own array.
+      {"1", {"2000"}, "array index 1 with offset 2000 is line 2001, beyond the 5 lines of " + jobs},
+      {"1", {"x"}, "offset 'x' is not a whole number"},
+      {"-1", {}, "array index '-1' is not a whole number"},
+      {"", {}, "not an array task (no SLURM_ARRAY_TASK_ID)"},
+      {"1", {"99999999999999999999"}, "offset 99999999999999999999 or array index 1 is too large"},
+  };
+  for (const auto& c : refused) {
+    task = Task(script, c.index, c.offset);
+    EXPECT_EQ(task.exit_status, 2) << c.reason;
+    EXPECT_EQ(task.err, "slurm-array.sh: " + c.reason + submit);
+  }
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_FALSE(fs::exists(work.path() / "study" / "runs" / ("0000" + std::to_string(k)) / "status.csv"));
+  }
 }
 
+// A study larger than one array: no array in the script (it would match
+// only the first part), the commands printed by prepare and by the script.
 TEST(SlurmScript, LargeStudiesAsSeveralArrays) {
   TempDir work;
   std::string table = "QMAX\n";
   for (int k = 0; k < 1234; ++k) table += std::to_string(100 + k % 300) + "\n";
   const CommandRun run = PrepareTable(work, table);
   ASSERT_EQ(run.exit_status, 0);
-  const std::string script = "'" + (work.path() / "study" / "slurm-array.sh").string() + "'";
-  EXPECT_NE(run.out.find("sbatch --array=1-1000 " + script + " 0\nsbatch --array=1-234 " + script +
-                         " 1000\n"),
-            std::string::npos)
-      << run.out;
-  EXPECT_NE(ReadFile(work.path() / "study" / "slurm-array.sh").find("#SBATCH --array=1-1000\n"),
-            std::string::npos);
+  const std::string path = (work.path() / "study" / "slurm-array.sh").string();
+  const std::string submit = "sbatch --array=1-1000 '" + path + "' 0\nsbatch --array=1-234 '" +
+                             path + "' 1000\n";
+  EXPECT_NE(run.out.find(submit), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(path).find("#SBATCH --array"), std::string::npos);
+  // sbatch slurm-array.sh 1000 without --array, then an array too long.
+  const std::string jobs = (work.path() / "study" / "jobs.txt").string();
+  for (const auto& [index, reason] :
+       {std::pair<std::string, std::string>{"", "not an array task (no SLURM_ARRAY_TASK_ID)"},
+        {"235", "array index 235 with offset 1000 is line 1235, beyond the 1234 lines of " + jobs}}) {
+    const CommandRun task = Task(path, index, {"1000"});
+    EXPECT_EQ(task.exit_status, 2);
+    EXPECT_EQ(task.err, "slurm-array.sh: " + reason + "; this study is submitted with:\n" + submit);
+  }
 }
 
 // ---- Single jobs ----
@@ -226,6 +350,96 @@ TEST(StudyJob, StoppedHalfWay) {
   EXPECT_EQ(rows[0].at("ending"), "interrupted");
   EXPECT_EQ(rows[0].at("reason"), "ended by signal 15");
   EXPECT_EQ(rows[0].at("peak_discharge_m3s"), "");
+}
+
+// Two starts of one job at the same moment (as GNU parallel has done over
+// ssh): the second finds the run directory locked, says so in one line and
+// leaves at once with status 0, changing nothing; the first runs on.
+TEST(StudyJob, TwoStartsOfOneJob) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "TMAX,NFREQ\n2000000,100\n").exit_status, 0);
+  const fs::path run = work.path() / "study" / "runs" / "00001";
+  Command first({"/bin/sh", "-c", "exec " + FirstJob(work)}, work.path());
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ReadFile(run / "RESULTS.RES").size() < 5000 && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const std::string dialog = ReadFile(run / "DIALOG.DAT");
+  const std::size_t written = ReadFile(run / "RESULTS.RES").size();
+  const CommandRun second = RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path());
+  EXPECT_EQ(second.exit_status, 0);
+  EXPECT_EQ(second.err, "floodwave-study: " + run.string() + ": already being run by another job: "
+                        "skipped\n");
+  EXPECT_EQ(ReadFile(run / "DIALOG.DAT"), dialog);
+  EXPECT_GE(ReadFile(run / "RESULTS.RES").size(), written);
+  EXPECT_FALSE(fs::exists(run / "status.csv"));
+  kill(first.pid(), SIGTERM);
+  const CommandRun stopped = first.Wait();
+  EXPECT_EQ(stopped.signal, SIGTERM);
+  EXPECT_NE(ReadFile(run / "status.csv").find(",15,cut,"), std::string::npos);
+}
+
+// ---- Gathering ----
+
+// Runs the program accepts and ends "normally" that are not results: each
+// is flagged with its reasons, and counted in gather's line. A run already
+// run is then skipped by its job, its status kept.
+TEST(StudyGather, RunsThatAreNotResults) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "n,hn,DT\n0.03,2.5,0.25\n-0.03,2.5,0.25\n0.03,-1,0.25\n").exit_status, 0);
+  const fs::path study = work.path() / "study";
+  std::istringstream jobs(ReadFile(study / "jobs.txt"));
+  std::string line;
+  while (std::getline(jobs, line)) ASSERT_EQ(RunArgs({"/bin/sh", "-c", line}).exit_status, 0) << line;
+  const CommandRun gathered = Study({"gather", "study"}, work.path());
+  ASSERT_EQ(gathered.exit_status, 0) << gathered.err;
+  EXPECT_EQ(gathered.out.substr(0, gathered.out.find('\n')), "3 rows: 2 normal, 1 depth, 2 suspect");
+  std::map<std::string, std::string> suspect;
+  for (const auto& row : CsvRows(study / "study.csv")) suspect[row.at("run")] = row.at("suspect");
+  EXPECT_EQ(suspect, (std::map<std::string, std::string>{
+                         {"00001", ""},
+                         {"00002", "roughness n -0.03 is negative"},
+                         {"00003", "normal depth hn -1 is negative; non-finite values in the "
+                                   "results; negative depth in the results"}}));
+
+  const std::string status = ReadFile(study / "runs" / "00001" / "status.csv");
+  const auto time = fs::last_write_time(study / "runs" / "00001" / "status.csv");
+  const CommandRun again = RunArgs({"/bin/sh", "-c", FirstJob(work)});
+  EXPECT_EQ(again.exit_status, 0);
+  EXPECT_EQ(again.err, "floodwave-study: " + (study / "runs" / "00001").string() +
+                           ": already run (see status.csv): skipped\n");
+  EXPECT_EQ(ReadFile(study / "runs" / "00001" / "status.csv"), status);
+  EXPECT_EQ(fs::last_write_time(study / "runs" / "00001" / "status.csv"), time);
+}
+
+// A gather that fails leaves no study.csv, whole or in part: a list of rows
+// cut short, and a file size limit that study.csv outgrows.
+TEST(StudyGather, AGatherThatFailsLeavesNothing) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n0.04\n").exit_status, 0);
+  const fs::path study = work.path() / "study";
+  ASSERT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}).exit_status, 0);
+  const auto names = [&study] {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(study)) found.insert(entry.path().filename());
+    return found;
+  };
+  const std::set<std::string> before = names();
+
+  floodwave::testing::ChildOptions limited = CommandOptions({StudyExe(), "gather", "study"});
+  limited.file_size_limit = 1000;
+  limited.ignored_signal = SIGXFSZ;
+  CommandRun run = floodwave::testing::RunChild(StudyExe(), work.path(), limited);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.err.find("study.csv: cannot be written: File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(names(), before);
+
+  const std::string list = ReadFile(study / "parameters.csv");
+  WriteFile(study / "parameters.csv", list.substr(0, list.rfind(',')) + ",\"cut\n");
+  run = Study({"gather", "study"}, work.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "floodwave-study: study/parameters.csv:4: not a row of the study's list\n");
+  EXPECT_EQ(names(), before);
 }
 
 }  // namespace

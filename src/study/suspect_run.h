@@ -1,0 +1,24 @@
+// Why a run that ended as a result may not be one. The program accepts a
+// negative roughness or normal depth and runs on: it may end "normally"
+// with NaN everywhere, or with negative discharges. The study keeps such a
+// run and flags it with the reason, so that nobody takes its numbers for a
+// result without looking.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace floodwave::study {
+
+struct RunParameters {
+  std::optional<double> n;   // the roughness, as the run was given it
+  std::optional<double> hn;  // the normal depth
+};
+
+// The reasons, joined by "; ", or empty when there is none: a negative
+// roughness or normal depth among the parameters; non-finite values or a
+// negative depth at a station in the results file.
+std::string SuspectReason(const RunParameters& parameters, const std::filesystem::path& results);
+
+}  // namespace floodwave::study
