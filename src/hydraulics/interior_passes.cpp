@@ -53,7 +53,7 @@ constexpr int kOld = FlowState::kCurrent;
 constexpr int kNewLevel = FlowState::kNew;
 
 int LanesOf(Kernel kernel) {
-  return kernel == Kernel::kAvx2 ? InteriorScratch::kLanesMax : 1;
+  return kernel == Kernel::kAvx2 ? 4 : 1;
 }
 
 // Level 1 of nodes 1 to NN, and a calm channel (depth 1, at rest) on the

@@ -23,7 +23,7 @@ namespace floodwave {
 // nodes hold a calm channel and their results are never stored. Plain
 // arrays, so that the node numbers index them as they are.
 struct InteriorScratch {
-  static constexpr int kLanesMax = 4;
+  static constexpr int kLanesMax = 8;  // eight doubles: AVX-512
   static constexpr int kSize = kNodeCapacity + 2 * kLanesMax;
 
   // the current level, taken from the flow state
