@@ -87,17 +87,21 @@ namespace floodwave::interior_detail::HWY_NAMESPACE {
 #if FLOODWAVE_VECTOR_TARGET
 namespace {
 
+// The level-1 slots (the even ones) of two vectors of interleaved floats:
+// a whole vector of nodes' current values.
+using DFull = hn::ScalableTag<float>;
+
 void TakeCurrentLevel(const FlowState& state, int NN, InteriorScratch& w) {
-  const DF df;
+  const DFull df;
   const int lanes = static_cast<int>(hn::Lanes(df));
   int i = 1;
   for (; i + lanes - 1 <= NN; i += lanes) {
     const std::size_t at = FlowState::Index(FlowState::kCurrent, i);
-    hn::Vec<DF> current, next;
-    hn::LoadInterleaved2(df, &state.H[at], current, next);
-    hn::StoreU(current, df, &w.H[i]);
-    hn::LoadInterleaved2(df, &state.U[at], current, next);
-    hn::StoreU(current, df, &w.U[i]);
+    const std::size_t next = at + hn::Lanes(df);
+    hn::StoreU(hn::ConcatEven(df, hn::LoadU(df, &state.H[next]), hn::LoadU(df, &state.H[at])),
+               df, &w.H[i]);
+    hn::StoreU(hn::ConcatEven(df, hn::LoadU(df, &state.U[next]), hn::LoadU(df, &state.U[at])),
+               df, &w.U[i]);
   }
   for (; i <= NN; ++i) {
     w.H[i] = state.h(FlowState::kCurrent, i);
@@ -126,18 +130,24 @@ bool AnyCheckFails(const Scheme& s, const InteriorScratch& w) {
   return false;
 }
 
-// Level 2 of the nodes at `at` (interleaved with level 1) from `values`.
+// Level 2 of the half vector of nodes at `at` (interleaved with level 1)
+// from `values`: each value widened to 64 bits and shifted into the upper
+// half, which is the odd float slot, then the odd slots taken from it and
+// the even ones kept.
 void StoreNewOfNodes(float* at, const float* values) {
-  const DF df;
-  hn::Vec<DF> current, next;
-  hn::LoadInterleaved2(df, at, current, next);
-  hn::StoreInterleaved2(current, hn::LoadU(df, values), df, at);
+  const DFull df;
+  const hn::Repartition<std::uint64_t, DFull> du64;
+  const hn::Rebind<std::uint32_t, decltype(du64)> du32;
+  const hn::Rebind<float, decltype(du64)> dhalf;
+  const auto news = hn::BitCast(du32, hn::LoadU(dhalf, values));
+  const auto spread = hn::BitCast(df, hn::ShiftLeft<32>(hn::PromoteTo(du64, news)));
+  hn::StoreU(hn::OddEven(spread, hn::LoadU(df, at)), df, at);
 }
 
 void StoreNewLevel(int end, const InteriorScratch& w, FlowState& state) {
-  const int lanes = static_cast<int>(hn::Lanes(DF()));
+  const int nodes = static_cast<int>(hn::Lanes(DFull()) / 2);
   int i = 2;
-  for (; i + lanes <= end; i += lanes) {
+  for (; i + nodes <= end; i += nodes) {
     const std::size_t at = FlowState::Index(FlowState::kCurrent, i);
     StoreNewOfNodes(&state.H[at], &w.Hr[i]);
     StoreNewOfNodes(&state.U[at], &w.Ur[i]);
@@ -154,7 +164,7 @@ void StoreNewLevel(int end, const InteriorScratch& w, FlowState& state) {
 // node are side by side, so duplicating every odd float onto the even one
 // before it makes a whole vector of nodes' new level current.
 void CopyLevels(float* levels, int NN) {
-  const hn::ScalableTag<float> df;
+  const DFull df;
   const std::size_t count = 2 * static_cast<std::size_t>(NN);
   const std::size_t lanes = hn::Lanes(df);
   std::size_t j = 0;

@@ -47,12 +47,30 @@ struct PowerTags {
   using I64 = hn::Rebind<std::int64_t, D>;
 };
 
-// table[index] lane by lane, index as 32-bit integers.
+// table[index] lane by lane, index as 32-bit integers: the hardware
+// gather with 32-bit indices on the x86 targets that have one (Highway
+// 1.0.3 gathers only with indices as wide as the values), loads one by one
+// elsewhere. Either way each lane reads the very double of the table.
 template <class D>
-HWY_INLINE hn::Vec<D> Gather(D d, const double* table,
+HWY_INLINE hn::Vec<D> Gather(D d, const double* HWY_RESTRICT table,
                              hn::Vec<typename PowerTags<D>::I32> index) {
-  const typename PowerTags<D>::I64 di64;
-  return hn::GatherIndex(d, table, hn::PromoteTo(di64, index));
+#if HWY_TARGET == HWY_AVX2
+  // the masked form with every lane on: the plain one starts from an
+  // undefined register, a dependence that costs a good deal here
+  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  return hn::Vec<D>{
+      _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, index.raw, all, 8)};
+#elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+  return hn::Vec<D>{_mm512_i32gather_pd(index.raw, table, 8)};
+#else
+  constexpr std::size_t kMax = hn::MaxLanes(D());
+  const typename PowerTags<D>::I32 di32;
+  HWY_ALIGN std::int32_t at[kMax];
+  HWY_ALIGN double lanes[kMax];
+  hn::Store(index, di32, at);
+  for (std::size_t lane = 0; lane < hn::Lanes(d); ++lane) lanes[lane] = table[at[lane]];
+  return hn::Load(d, lanes);
+#endif
 }
 
 // FastApproxFixed on the operand bits ix (positive normal floats).
