@@ -38,16 +38,15 @@ void PowFEachFixed(const float* x, float* p, int count, float y,
 
 }  // namespace
 
-bool PowFEachVector(const float* x, float* p, int count, float y) {
+void PowFEachVector(const float* x, float* p, int count, float y) {
   const std::uint32_t iy = std::bit_cast<std::uint32_t>(y);
   if (iy == kTwoThirdsBits) {
     PowFEachFixed(x, p, count, y, kTwoThirdsTables);
   } else if (iy == kFourThirdsBits) {
     PowFEachFixed(x, p, count, y, kFourThirdsTables);
   } else {
-    return false;
+    for (int j = 0; j < count; ++j) p[j] = PowF(x[j], y);
   }
-  return true;
 }
 
 PowerVectorTarget Entry() { return {HWY_TARGET, &PowFEachVector}; }

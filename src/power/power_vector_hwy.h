@@ -9,9 +9,9 @@
 
 namespace floodwave {
 
-// p[j] = PowF(x[j], y) for 0 <= j < count, for y = 2/3 or 4/3; false, and
-// nothing done, for any other y. The arrays may not overlap.
-using PowFEachVectorFn = bool (*)(const float* x, float* p, int count, float y);
+// p[j] = PowF(x[j], y) for 0 <= j < count: in the lanes for y = 2/3 and
+// 4/3, PowF one by one for any other y. The arrays may not overlap.
+using PowFEachVectorFn = void (*)(const float* x, float* p, int count, float y);
 
 struct PowerVectorTarget {
   std::int64_t target;  // Highway's bit for the target (HWY_AVX2, ...)

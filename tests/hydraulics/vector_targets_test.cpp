@@ -222,10 +222,7 @@ void ExpectPowF(const std::vector<float>& x, float y) {
   for (const PowerVectorTarget& target : PowerVectorTargets()) {
     if (!Runs(target.target)) continue;
     std::vector<float> p(x.size(), -7.0f);
-    const bool vector = target.pow_each(x.data(), p.data(), static_cast<int>(x.size()), y);
-    const std::uint32_t iy = std::bit_cast<std::uint32_t>(y);
-    ASSERT_EQ(vector, iy == 0x3F2AAAABu || iy == 0x3FAAAAABu) << y;
-    if (!vector) continue;
+    target.pow_each(x.data(), p.data(), static_cast<int>(x.size()), y);
     for (std::size_t j = 0; j < x.size(); ++j) {
       const float expected = PowF(x[j], y);
       if (expected != expected) {
