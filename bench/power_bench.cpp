@@ -8,11 +8,11 @@
 #include <bit>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "power/kernel_choice.h"
+#include "hydraulics/kernel_table.h"
 #include "power/power.h"
-#include "power/power_vector.h"
 
 namespace {
 
@@ -51,16 +51,11 @@ void BM_powf_FourThirds(benchmark::State& s) { Run<LibraryPow>(s, kFourThirds); 
 
 // The array form on each kernel, as the interior update takes it: one call
 // over all the operands.
-void PowFEachRun(benchmark::State& state, float y, floodwave::Kernel kernel) {
-  if (!floodwave::KernelAvailable(kernel)) {
-    state.SkipWithError("this CPU cannot run the kernel");
-    return;
-  }
+void PowFEachRun(benchmark::State& state, float y, const floodwave::KernelTable& kernel) {
   const std::vector<float>& radii = Radii();
   std::vector<float> p(radii.size());
   for (auto _ : state) {
-    floodwave::PowFEach(radii.data(), p.data(), static_cast<int>(radii.size()), y,
-                        kernel);
+    kernel.pow_each(radii.data(), p.data(), static_cast<int>(radii.size()), y);
     benchmark::DoNotOptimize(p.data());
     benchmark::ClobberMemory();
   }
@@ -80,9 +75,15 @@ BENCHMARK(BM_powf_TwoThirds)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_PowF_FourThirds)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_powf_FourThirds)->ComputeStatistics("min", Fastest);
 
-BENCHMARK_CAPTURE(PowFEachRun, FourThirds_scalar, kFourThirds, floodwave::Kernel::kScalar)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK_CAPTURE(PowFEachRun, FourThirds_avx2, kFourThirds, floodwave::Kernel::kAvx2)
-    ->ComputeStatistics("min", Fastest);
+// PowFEachRun/FourThirds_NAME for every kernel of the table this CPU runs.
+const bool kEachKernel = [] {
+  for (const floodwave::KernelTable* kernel : floodwave::AvailableKernels()) {
+    benchmark::RegisterBenchmark(
+        (std::string("PowFEachRun/FourThirds_") + kernel->name).c_str(),
+        [kernel](benchmark::State& state) { PowFEachRun(state, kFourThirds, *kernel); })
+        ->ComputeStatistics("min", Fastest);
+  }
+  return true;
+}();
 
 }  // namespace

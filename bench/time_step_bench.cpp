@@ -7,14 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "core/flow_state.h"
 #include "core/run_data.h"
 #include "hydraulics/initial_state.h"
+#include "hydraulics/kernel_table.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
 #include "hydraulics/time_step.h"
-#include "power/kernel_choice.h"
 #include "support/worked_channel.h"
 
 namespace floodwave {
@@ -32,20 +34,16 @@ RunData WaveChannel() {
 
 // The step on the given kernel; the plain BM_TimeStep takes the one the
 // program itself would take.
-void TimeSteps(benchmark::State& bench, Kernel kernel) {
-  if (!KernelAvailable(kernel)) {
-    bench.SkipWithError("this CPU cannot run the kernel");
-    return;
-  }
+void TimeSteps(benchmark::State& bench, const KernelTable& kernel) {
   const RunData run = WaveChannel();
-  const Scheme scheme = MakeScheme(run);
+  const Scheme scheme = MakeScheme(run, kernel);
   FlowState start;
   SetInitialState(run, start);
   float T = 0;
   constexpr int kRunIn = 9600;  // 2400 s: the rising wave fills the upper half
   for (int step = 0; step < kRunIn; ++step) {
     T = static_cast<float>(static_cast<double>(T) + run.DT);
-    if (TakeTimeStep(run, scheme, T, start, kernel) != RunCheck::kPassed) {
+    if (TakeTimeStep(scheme, T, start) != RunCheck::kPassed) {
       bench.SkipWithError("the run-in stopped on a run check");
       return;
     }
@@ -56,7 +54,7 @@ void TimeSteps(benchmark::State& bench, Kernel kernel) {
   int left = kCycle;
   for (auto _ : bench) {
     T = static_cast<float>(static_cast<double>(T) + run.DT);
-    const RunCheck check = TakeTimeStep(run, scheme, T, state, kernel);
+    const RunCheck check = TakeTimeStep(scheme, T, state);
     // A failed check ends the step early: what follows would time less
     // than a whole step.
     if (check != RunCheck::kPassed) {
@@ -74,10 +72,19 @@ void TimeSteps(benchmark::State& bench, Kernel kernel) {
   bench.counters["depth_at_node_51"] = state.h(1, 51);
 }
 
-void BM_TimeStep(benchmark::State& bench) { TimeSteps(bench, ActiveKernel()); }
+void BM_TimeStep(benchmark::State& bench) {
+  TimeSteps(bench, ChooseKernel(std::getenv("FLOODWAVE_KERNEL")));
+}
 BENCHMARK(BM_TimeStep);
-BENCHMARK_CAPTURE(TimeSteps, scalar, Kernel::kScalar);
-BENCHMARK_CAPTURE(TimeSteps, avx2, Kernel::kAvx2);
+
+// TimeSteps/NAME for every kernel of the table this CPU runs.
+const bool kEachKernel = [] {
+  for (const KernelTable* kernel : AvailableKernels()) {
+    benchmark::RegisterBenchmark((std::string("TimeSteps/") + kernel->name).c_str(),
+                                 [kernel](benchmark::State& bench) { TimeSteps(bench, *kernel); });
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace floodwave

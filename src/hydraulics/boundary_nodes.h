@@ -7,7 +7,6 @@
 #pragma once
 
 #include "core/flow_state.h"
-#include "core/run_data.h"
 #include "hydraulics/scheme.h"
 
 namespace floodwave {
@@ -17,14 +16,5 @@ void UpdateUpstreamNode(const Scheme& s, double Qin, FlowState& state);
 
 // Node NN. Nothing when NN < 2.
 void UpdateDownstreamNode(const Scheme& s, FlowState& state);
-
-// The same for a single call; the time loop forms the scheme once per run.
-inline void UpdateUpstreamNode(const RunData& run, double Qin,
-                               FlowState& state) {
-  UpdateUpstreamNode(MakeScheme(run), Qin, state);
-}
-inline void UpdateDownstreamNode(const RunData& run, FlowState& state) {
-  UpdateDownstreamNode(MakeScheme(run), state);
-}
 
 }  // namespace floodwave

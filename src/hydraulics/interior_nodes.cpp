@@ -1,62 +1,61 @@
-// For each interior node i, with k-1, k, k+1 the current-level neighbours:
-//
-//   Hn = Hi + ((DT/DX)*0.5)*((Ui*(H(i-1) - H(i+1))) + (Hi*(U(i-1) - U(i+1))))
-//   K  = <((((U(i-1) - U(i+1))*Ui) + ((H(i-1) - H(i+1))*g))*(DT/DX))*0.5
-//         + (Ui + ((DT*g)*Jf))>
-//   R  = <A(Hn) / P(Hn)>
-//   F  = R^(4/3) / (((n*n)*g)*DT)
-//   Un = (sqrt((4*K + F)*F) - F)*0.5      positive root of Un^2 + F*Un - F*K
-//   c  = sqrt(g*<Hn>)
-//   Q  = <Un*(<Hn>*<m*Hn + B>)>
-//
-// <x> is the rounding to single precision. The checks are ordered
-// comparisons, so a not-a-number depth or velocity passes them.
+// The interior update on the scheme's kernel: the current level into the
+// scratch arrays, the formula passes, then the run checks in node order,
+// then the new level, stored exactly as far as the node-by-node update
+// would have stored it.
 #include "hydraulics/interior_nodes.h"
 
-#include <cmath>
-
-#include "hydraulics/section.h"
-#include "power/power.h"
+#include "hydraulics/interior_scratch.h"
+#include "hydraulics/kernel_table.h"
 
 namespace floodwave {
 
 namespace {
-constexpr int kOld = FlowState::kCurrent;
-constexpr int kNewLevel = FlowState::kNew;
+
+// The first node, from 2 on, where a check fails: the depth check, then the
+// Courant check, as ordered comparisons. NN when none does.
+struct Stop {
+  int node;
+  RunCheck check;
+};
+
+Stop FirstFailure(const Scheme& s, const InteriorScratch& w) {
+  const Stop none = {s.NN, RunCheck::kPassed};
+  if (!s.kernel->any_check_fails(s, w)) return none;
+  for (int i = 2; i < s.NN; ++i) {
+    if (w.Hn[i] <= 0) return {i, RunCheck::kDepth};
+    if (s.fourDT > w.limit[i]) return {i, RunCheck::kCourant};
+  }
+  return none;
+}
+
 }  // namespace
 
-RunCheck UpdateInteriorNodesNodeByNode(const Scheme& s, FlowState& state) {
-  for (int i = 2; i <= s.NN - 1; ++i) {
-    const double Hm = state.h(kOld, i - 1);
-    const double Hi = state.h(kOld, i);
-    const double Hp = state.h(kOld, i + 1);
-    const double Um = state.u(kOld, i - 1);
-    const double Ui = state.u(kOld, i);
-    const double Up = state.u(kOld, i + 1);
+RunCheck UpdateInteriorNodes(const Scheme& s, FlowState& state) {
+  if (s.NN < 3) return RunCheck::kPassed;
+  const KernelTable& kernel = *s.kernel;
+  const int blocks = (s.NN - 2 + kernel.lanes - 1) / kernel.lanes;
+  const int end = 2 + blocks * kernel.lanes;
 
-    const double dH = Hm - Hp;
-    const double dU = Um - Up;
-    const double flux = (Ui * dH) + (Hi * dU);
-    const double Hn = Hi + (s.halfDTDX * flux);
-    const float Hr = static_cast<float>(Hn);
-    state.h(kNewLevel, i) = Hr;
-    if (Hn <= 0) return RunCheck::kDepth;
-
-    const double advection = ((dU * Ui) + (dH * g)) * s.DTDX;
-    const double K = static_cast<float>((advection * 0.5) + (Ui + s.DTgJf));
-    const float R = HydraulicRadius(Hn, s.section);
-    const double p = PowF(R, kFourThirds);
-    const double F = p / s.nngDT;
-    const double Un = (std::sqrt(((4.0 * K) + F) * F) - F) * 0.5;
-    state.u(kNewLevel, i) = static_cast<float>(Un);
-
-    const double c = WaveCelerity(Hr);
-    if (s.fourDT > s.DX / (c + std::fabs(Un))) return RunCheck::kCourant;
-
-    const double top = static_cast<float>(s.section.m * Hn + s.section.B);
-    state.q(kNewLevel, i) = static_cast<float>(Un * (Hr * top));
+  InteriorScratch w;
+  kernel.take_current_level(state, s.NN, w);
+  // a calm channel (depth 1, at rest) on the nodes past NN that the last
+  // block of lanes reads
+  for (int i = s.NN + 1; i < InteriorScratch::kSize; ++i) {
+    w.H[i] = 1;
+    w.U[i] = 0;
   }
-  return RunCheck::kPassed;
+  kernel.run_passes(s, end, w);
+  const Stop stop = FirstFailure(s, w);
+  // What the node-by-node update stores: every node before the stop whole,
+  // the stopping node's depth, and for the Courant check its velocity too.
+  kernel.store_new_level(stop.node, w, state);
+  if (stop.check != RunCheck::kPassed) {
+    state.h(FlowState::kNew, stop.node) = w.Hr[stop.node];
+    if (stop.check == RunCheck::kCourant) {
+      state.u(FlowState::kNew, stop.node) = w.Ur[stop.node];
+    }
+  }
+  return stop.check;
 }
 
 }  // namespace floodwave

@@ -6,11 +6,25 @@
 //
 // with the friction taken at the new velocity (the positive root of a
 // quadratic), and the two run checks: the new depth stays above zero, and
-// 4*DT <= DX / (c + |Un|) at every node.
+// 4*DT <= DX / (c + |Un|) at every node. For each interior node i, with
+// i-1, i, i+1 the current-level neighbours:
+//
+//   continuity   Hn = Hi + ((DT/DX)*0.5)*((Ui*(H(i-1) - H(i+1)))
+//                                          + (Hi*(U(i-1) - U(i+1))))
+//   momentum     K  = <((((U(i-1) - U(i+1))*Ui) + ((H(i-1) - H(i+1))*g))*(DT/DX))*0.5
+//                      + (Ui + ((DT*g)*Jf))>
+//   radius       R  = <A(Hn) / P(Hn)>,  A = (m*Hn + B)*Hn,  P = B + (2*Hn)*sqrt(m*m + 1)
+//   friction     F  = R^(4/3) / (((n*n)*g)*DT)
+//   velocity     Un = (sqrt((4*K + F)*F) - F)*0.5      positive root of Un^2 + F*Un - F*K
+//   Courant      c  = sqrt(g*<Hn>),  limit = DX / (c + |Un|),  stop if 4*DT > limit
+//   discharge    Q  = <Un*(<Hn>*<m*Hn + B>)>
+//
+// <x> is the rounding to single precision; everything else is double, in
+// the written order. The checks are ordered comparisons, so a
+// not-a-number depth or velocity passes them.
 #pragma once
 
 #include "core/flow_state.h"
-#include "core/run_data.h"
 #include "hydraulics/scheme.h"
 
 namespace floodwave {
@@ -21,22 +35,12 @@ enum class RunCheck {
   kCourant,  // the Courant condition failed
 };
 
-// Reads level 1, writes level 2 of nodes 2 to NN-1 in increasing order. On
-// a failed check it returns at once: the failing node keeps its new depth
-// (and, for the Courant check, its new velocity); nothing after that is
-// written. Not-a-number values pass both checks. No node when NN < 3.
-// Computed by passes over the nodes with the process's kernel
-// (interior_passes.h).
+// Reads level 1, writes level 2 of nodes 2 to NN-1 as if in increasing
+// order, one node at a time. On a failed check it stops at once: the
+// failing node keeps its new depth (and, for the Courant check, its new
+// velocity); nothing after that is written. Not-a-number values pass both
+// checks. No node when NN < 3. Computed by passes over the nodes
+// (interior_passes.h) on the scheme's kernel.
 RunCheck UpdateInteriorNodes(const Scheme& s, FlowState& state);
-
-// The same update one node at a time, every formula of a node before the
-// next node: the plainest reading of the scheme, kept as the reference the
-// passes are checked against.
-RunCheck UpdateInteriorNodesNodeByNode(const Scheme& s, FlowState& state);
-
-// The same for a single call; the time loop forms the scheme once per run.
-inline RunCheck UpdateInteriorNodes(const RunData& run, FlowState& state) {
-  return UpdateInteriorNodes(MakeScheme(run), state);
-}
 
 }  // namespace floodwave

@@ -1,23 +1,10 @@
-// The passes of the interior update, written once for any kernel. For each
-// interior node i, with i-1, i, i+1 the current-level neighbours:
-//
-//   continuity   Hn = Hi + ((DT/DX)*0.5)*((Ui*(H(i-1) - H(i+1)))
-//                                          + (Hi*(U(i-1) - U(i+1))))
-//   momentum     K  = <((((U(i-1) - U(i+1))*Ui) + ((H(i-1) - H(i+1))*g))*(DT/DX))*0.5
-//                      + (Ui + ((DT*g)*Jf))>
-//   radius       R  = <A(Hn) / P(Hn)>,  A = (m*Hn + B)*Hn,  P = B + (2*Hn)*sqrt(m*m + 1)
-//   friction     F  = R^(4/3) / (((n*n)*g)*DT)
-//   velocity     Un = (sqrt((4*K + F)*F) - F)*0.5
-//   Courant      c  = sqrt(g*<Hn>),  limit = DX / (c + |Un|),  stop if 4*DT > limit
-//   discharge    Q  = <Un*(<Hn>*<m*Hn + B>)>
-//
-// <x> is the rounding to single precision; everything else is double, in
-// the written order. A pass is a loop over the nodes without exits; the
-// lane type L holds one node (the plain kernel) or several (AVX2) and
-// provides the loads and stores, the arithmetic operators, Sqrt, Abs,
-// Rounded and PowFourThirds (PowF lane by lane, see power_vector.h). Each
-// lane goes through the same IEEE operations, so every kernel computes the
-// same values.
+// The passes of the interior update, written once for any kernel: the
+// formulas of interior_nodes.h, one group per pass, each a loop over the
+// nodes without exits. The lane type L holds one node (the plain kernel) or
+// several (AVX2) and provides the loads and stores, the arithmetic
+// operators, Sqrt, Abs, Rounded and PowFourThirds (PowF lane by lane, see
+// power_vector.h). Each lane goes through the same IEEE operations, so
+// every kernel computes the same values.
 //
 // Only templates live here: each kernel file instantiates them with its
 // own lane type, which has internal linkage, so no two kernels ever share
@@ -35,7 +22,7 @@
 #endif
 
 #include "core/build_constants.h"
-#include "hydraulics/interior_passes.h"
+#include "hydraulics/interior_scratch.h"
 #include "hydraulics/scheme.h"
 
 namespace floodwave::interior_detail {

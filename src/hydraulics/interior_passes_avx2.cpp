@@ -131,16 +131,4 @@ void RunPassesAvx2(const Scheme& s, int end, InteriorScratch& w) {
 }  // namespace floodwave::interior_detail
 FLOODWAVE_AVX2_END
 
-#else
-
-namespace floodwave::interior_detail {
-// Never called: no CPU here has the AVX2 kernel.
-void TakeCurrentLevelAvx2(const FlowState&, int, InteriorScratch&) {}
-bool AnyCheckFailsAvx2(const Scheme&, const InteriorScratch&) { return true; }
-void StoreNewLevelAvx2(int, const InteriorScratch&, FlowState&) {}
-void RunPassesAvx2(const Scheme& s, int end, InteriorScratch& w) {
-  RunPasses(s, end, w);
-}
-}  // namespace floodwave::interior_detail
-
 #endif

@@ -10,26 +10,24 @@
 //   further pass would repeat the same one, so the run stops instead.
 #include "hydraulics/march_in_time.h"
 
-#include "hydraulics/scheme.h"
 #include "hydraulics/time_step.h"
 
 namespace floodwave {
 
-void MarchInTime(const RunData& run, FlowState& state, RunObserver& observer) {
-  const Scheme scheme = MakeScheme(run);
+void MarchInTime(const Scheme& scheme, FlowState& state, RunObserver& observer) {
   observer.Start();
   float T = 0;
   for (;;) {
     observer.OfferTime(T, state);
-    const double S = static_cast<double>(T) + run.DT;
+    const double S = static_cast<double>(T) + scheme.DT;
     const float next = static_cast<float>(S);
-    if (!(S <= run.TMAX)) break;
+    if (!(S <= scheme.TMAX)) break;
     if (next == T) {
       observer.Stopped(RunStop::kTimeFrozen);
       return;
     }
     T = next;
-    const RunCheck check = TakeTimeStep(run, scheme, T, state);
+    const RunCheck check = TakeTimeStep(scheme, T, state);
     if (check == RunCheck::kDepth) {
       observer.Stopped(RunStop::kDepth);
       return;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/flow_state.h"
-#include "core/run_data.h"
 #include "hydraulics/run_observer.h"
+#include "hydraulics/scheme.h"
 
 namespace floodwave {
 
@@ -14,6 +14,8 @@ namespace floodwave {
 // interior with the run checks, downstream, new level into current level).
 // Finished when TMAX is passed; Stopped, and return, when a run check fails
 // or the time can no longer advance.
-void MarchInTime(const RunData& run, FlowState& state, RunObserver& observer);
+// The scheme (MakeScheme) carries all the loop takes of the run, the kernel
+// included.
+void MarchInTime(const Scheme& scheme, FlowState& state, RunObserver& observer);
 
 }  // namespace floodwave

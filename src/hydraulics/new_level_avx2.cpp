@@ -39,10 +39,4 @@ void MakeNewLevelCurrentAvx2(int NN, FlowState& state) {
 }  // namespace floodwave::new_level_detail
 FLOODWAVE_AVX2_END
 
-#else
-
-namespace floodwave::new_level_detail {
-void MakeNewLevelCurrentAvx2(int, FlowState&) {}  // never called
-}  // namespace floodwave::new_level_detail
-
 #endif

@@ -6,12 +6,18 @@
 
 namespace floodwave {
 
-Scheme MakeScheme(const RunData& run) {
+Scheme MakeScheme(const RunData& run, const KernelTable& kernel) {
   Scheme s;
+  s.kernel = &kernel;
   // The arrays hold kNodeCapacity nodes; a larger count never reaches them.
   s.NN = std::min(run.NN, kNodeCapacity);
   s.DT = run.DT;
   s.DX = run.DX;
+  s.TMAX = run.TMAX;
+  s.TPEAK = run.TPEAK;
+  s.QMAX = run.QMAX;
+  s.TDECAY = run.TDECAY;
+  s.Qo = run.Qo;
   s.section = MakeSection(run.B, run.m, run.Jf, run.n);
   s.DTDX = s.DT / s.DX;
   s.halfDTDX = s.DTDX * 0.5;

@@ -6,25 +6,17 @@
 
 #include "hydraulics/boundary_nodes.h"
 #include "hydraulics/inflow_hydrograph.h"
-#include "hydraulics/interior_passes.h"
-#include "hydraulics/new_level.h"
+#include "hydraulics/kernel_table.h"
 
 namespace floodwave {
 
-RunCheck TakeTimeStep(const RunData& run, const Scheme& s, float T,
-                      FlowState& state) {
-  return TakeTimeStep(run, s, T, state, ActiveKernel());
-}
-
-RunCheck TakeTimeStep(const RunData& run, const Scheme& s, float T,
-                      FlowState& state, Kernel kernel) {
-  const double Qin =
-      InflowHydrograph(run.TPEAK, run.QMAX, run.TDECAY, T, run.Qo);
+RunCheck TakeTimeStep(const Scheme& s, float T, FlowState& state) {
+  const double Qin = InflowHydrograph(s.TPEAK, s.QMAX, s.TDECAY, T, s.Qo);
   UpdateUpstreamNode(s, Qin, state);
-  const RunCheck check = UpdateInteriorNodesByPasses(s, state, kernel);
+  const RunCheck check = UpdateInteriorNodes(s, state);
   if (check != RunCheck::kPassed) return check;
   UpdateDownstreamNode(s, state);
-  MakeNewLevelCurrent(s.NN, state, kernel);
+  s.kernel->make_new_level_current(s.NN, state);
   return RunCheck::kPassed;
 }
 

@@ -7,7 +7,6 @@
 // never hand an AVX2 body to the plain path.
 #pragma once
 
-#include "power/kernel_choice.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define FLOODWAVE_AVX2_KERNEL 1

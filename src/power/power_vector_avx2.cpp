@@ -27,25 +27,22 @@ void PowFEachFixed(const float* x, float* p, int count, float y,
 
 }  // namespace
 
-bool PowFEachAvx2(const float* x, float* p, int count, float y) {
+}  // namespace floodwave::power_detail
+
+namespace floodwave {
+
+void PowFEachAvx2(const float* x, float* p, int count, float y) {
   const std::uint32_t iy = std::bit_cast<std::uint32_t>(y);
-  if (iy == kTwoThirdsBits) {
-    PowFEachFixed(x, p, count, y, kTwoThirdsTables);
-  } else if (iy == kFourThirdsBits) {
-    PowFEachFixed(x, p, count, y, kFourThirdsTables);
+  if (iy == power_detail::kTwoThirdsBits) {
+    power_detail::PowFEachFixed(x, p, count, y, power_detail::kTwoThirdsTables);
+  } else if (iy == power_detail::kFourThirdsBits) {
+    power_detail::PowFEachFixed(x, p, count, y, power_detail::kFourThirdsTables);
   } else {
-    return false;
+    PowFEach(x, p, count, y);
   }
-  return true;
 }
 
-}  // namespace floodwave::power_detail
+}  // namespace floodwave
 FLOODWAVE_AVX2_END
-
-#else
-
-namespace floodwave::power_detail {
-bool PowFEachAvx2(const float*, float*, int, float) { return false; }
-}  // namespace floodwave::power_detail
 
 #endif

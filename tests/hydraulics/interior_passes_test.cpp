@@ -1,5 +1,5 @@
 // The interior update by passes against the node-by-node update, on every
-// kernel this CPU can run: the same result and the same bits in every slot
+// kernel of the table this CPU can run: the same result and the same bits in every slot
 // of the three arrays, on wave states, on every node count (the last block
 // of lanes partly past NN), and with a failing check at each place.
 #include <bit>
@@ -17,10 +17,11 @@
 #include "core/run_data.h"
 #include "hydraulics/initial_state.h"
 #include "hydraulics/interior_nodes.h"
-#include "hydraulics/interior_passes.h"
+#include "hydraulics/kernel_table.h"
+#include "hydraulics/node_by_node_update.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/time_step.h"
-#include "power/kernel_choice.h"
+#include "support/each_kernel.h"
 #include "support/worked_channel.h"
 
 namespace floodwave {
@@ -28,33 +29,25 @@ namespace {
 
 constexpr float kUnset = -12345.0f;  // marks a slot the update must leave
 
-std::vector<Kernel> Kernels() {
-  std::vector<Kernel> kernels;
-  for (const Kernel k : {Kernel::kScalar, Kernel::kAvx2}) {
-    if (KernelAvailable(k)) kernels.push_back(k);
-  }
-  return kernels;
-}
-
-// Both updates from the same state; every slot must agree bit for bit.
-// Returns the node-by-node result.
-RunCheck ExpectSameAsNodeByNode(const Scheme& s, const FlowState& from,
-                                Kernel kernel) {
+// Both updates from the same state, the passes on the scheme's kernel;
+// every slot must agree bit for bit. Returns the node-by-node result.
+RunCheck ExpectSameAsNodeByNode(const Scheme& s, const FlowState& from) {
+  const char* kernel = s.kernel->name;
   FlowState reference = from;
   FlowState passes = from;
   const RunCheck expected = UpdateInteriorNodesNodeByNode(s, reference);
-  EXPECT_EQ(UpdateInteriorNodesByPasses(s, passes, kernel), expected)
-      << KernelName(kernel) << " NN " << s.NN;
+  EXPECT_EQ(UpdateInteriorNodes(s, passes), expected)
+      << kernel << " NN " << s.NN;
   for (std::size_t j = 0; j < reference.H.size(); ++j) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(passes.H[j]),
               std::bit_cast<std::uint32_t>(reference.H[j]))
-        << KernelName(kernel) << " H slot " << j << " NN " << s.NN;
+        << kernel << " H slot " << j << " NN " << s.NN;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(passes.U[j]),
               std::bit_cast<std::uint32_t>(reference.U[j]))
-        << KernelName(kernel) << " U slot " << j << " NN " << s.NN;
+        << kernel << " U slot " << j << " NN " << s.NN;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(passes.Q[j]),
               std::bit_cast<std::uint32_t>(reference.Q[j]))
-        << KernelName(kernel) << " Q slot " << j << " NN " << s.NN;
+        << kernel << " Q slot " << j << " NN " << s.NN;
     if (::testing::Test::HasFailure()) break;
   }
   return expected;
@@ -78,11 +71,11 @@ FlowState WaveState(const RunData& run, int steps) {
   state.U.fill(kUnset);
   state.Q.fill(kUnset);
   SetInitialState(run, state);
-  const Scheme s = MakeScheme(run);
+  const Scheme s = MakeScheme(run, PlainKernel());
   float T = 0;
   for (int step = 0; step < steps; ++step) {
     T = static_cast<float>(static_cast<double>(T) + run.DT);
-    if (TakeTimeStep(run, s, T, state, Kernel::kScalar) != RunCheck::kPassed) break;
+    if (TakeTimeStep(s, T, state) != RunCheck::kPassed) break;
   }
   // the new level marked again, so that a stray store shows
   for (int i = 1; i <= kNodeCapacity; ++i) {
@@ -93,19 +86,22 @@ FlowState WaveState(const RunData& run, int steps) {
   return state;
 }
 
-TEST(InteriorPasses, AgreeWithTheNodeByNodeUpdateAtEveryNodeCount) {
+class InteriorPasses : public ::testing::TestWithParam<const KernelTable*> {
+ protected:
+  Scheme Of(const RunData& run) const { return MakeScheme(run, *GetParam()); }
+};
+FLOODWAVE_ON_EACH_KERNEL(InteriorPasses);
+
+TEST_P(InteriorPasses, AgreeWithTheNodeByNodeUpdateAtEveryNodeCount) {
   // 2 and 3 nodes, each remainder of the lanes, and the full channel
   for (std::int32_t NN = 2; NN <= kNodeCapacity; ++NN) {
     const RunData run = WaveChannel(NN);
     const FlowState state = WaveState(run, 400);
-    for (const Kernel kernel : Kernels()) {
-      EXPECT_EQ(ExpectSameAsNodeByNode(MakeScheme(run), state, kernel),
-                RunCheck::kPassed);
-    }
+    EXPECT_EQ(ExpectSameAsNodeByNode(Of(run), state), RunCheck::kPassed);
   }
 }
 
-TEST(InteriorPasses, AgreeOnRandomStates) {
+TEST_P(InteriorPasses, AgreeOnRandomStates) {
   // Depths and velocities far from any uniform flow, some of them not
   // physical: the formulas, the power's slow cases and the checks all get
   // exercised.
@@ -134,10 +130,7 @@ TEST(InteriorPasses, AgreeOnRandomStates) {
                                    : state.u(FlowState::kCurrent, node(rng));
       slot = specials[special(rng)];
     }
-    for (const Kernel kernel : Kernels()) {
-      const RunCheck check = ExpectSameAsNodeByNode(MakeScheme(run), state, kernel);
-      ++outcomes[static_cast<int>(check)];
-    }
+    ++outcomes[static_cast<int>(ExpectSameAsNodeByNode(Of(run), state))];
     if (HasFailure()) return;
   }
   // every outcome met many times
@@ -146,12 +139,12 @@ TEST(InteriorPasses, AgreeOnRandomStates) {
   EXPECT_GT(outcomes[static_cast<int>(RunCheck::kCourant)], 100);
 }
 
-TEST(InteriorPasses, AStopAtEachNodeStoresWhatTheNodeByNodeUpdateStores) {
+TEST_P(InteriorPasses, AStopAtEachNodeStoresWhatTheNodeByNodeUpdateStores) {
   // A depth stop (a strongly diverging flow) and a Courant stop (a fast
   // node) at every interior node in turn, and a node failing both: the
   // depth check comes first.
   const RunData run = WaveChannel(kNodeCapacity);
-  const Scheme s = MakeScheme(run);
+  const Scheme s = Of(run);
   const FlowState wave = WaveState(run, 400);
   for (int at = 2; at < run.NN; ++at) {
     FlowState depth = wave;
@@ -160,28 +153,28 @@ TEST(InteriorPasses, AStopAtEachNodeStoresWhatTheNodeByNodeUpdateStores) {
     courant.u(FlowState::kCurrent, at) = 200.0f;
     FlowState both = courant;
     both.u(FlowState::kCurrent, at + 1) = 1e6f;
-    for (const Kernel kernel : Kernels()) {
-      EXPECT_EQ(ExpectSameAsNodeByNode(s, depth, kernel), RunCheck::kDepth);
-      EXPECT_EQ(ExpectSameAsNodeByNode(s, courant, kernel), RunCheck::kCourant);
-      EXPECT_EQ(ExpectSameAsNodeByNode(s, both, kernel), RunCheck::kDepth);
-    }
+    EXPECT_EQ(ExpectSameAsNodeByNode(s, depth), RunCheck::kDepth);
+    EXPECT_EQ(ExpectSameAsNodeByNode(s, courant), RunCheck::kCourant);
+    EXPECT_EQ(ExpectSameAsNodeByNode(s, both), RunCheck::kDepth);
   }
 }
 
-TEST(InteriorPasses, TheKernelsTakeTheSameStepsThroughAWholeFlood) {
+TEST_P(InteriorPasses, TakesTheSameStepsAsThePlainKernelThroughAWholeFlood) {
   // Step by step through the rising and falling wave, the full time step
-  // on each kernel: every array the same after every step.
+  // on this kernel and on the plain one: every array the same after every
+  // step.
+  if (GetParam() == &PlainKernel()) GTEST_SKIP() << "the plain kernel is the reference";
   const RunData run = WaveChannel(kNodeCapacity);
-  const Scheme s = MakeScheme(run);
+  const Scheme reference = MakeScheme(run, PlainKernel());
+  const Scheme s = Of(run);
   FlowState plain;
   SetInitialState(run, plain);
   FlowState fast = plain;
-  if (!KernelAvailable(Kernel::kAvx2)) GTEST_SKIP() << "no AVX2 kernel here";
   float T = 0;
   for (int step = 0; step < 20000; ++step) {  // 5000 s
     T = static_cast<float>(static_cast<double>(T) + run.DT);
-    const RunCheck a = TakeTimeStep(run, s, T, plain, Kernel::kScalar);
-    const RunCheck b = TakeTimeStep(run, s, T, fast, Kernel::kAvx2);
+    const RunCheck a = TakeTimeStep(reference, T, plain);
+    const RunCheck b = TakeTimeStep(s, T, fast);
     ASSERT_EQ(a, b) << step;
     ASSERT_EQ(a, RunCheck::kPassed) << step;
     ASSERT_EQ(0, std::memcmp(&plain, &fast, sizeof plain)) << "step " << step;

@@ -13,7 +13,10 @@
 #include "core/flow_state.h"
 #include "core/run_data.h"
 #include "hydraulics/initial_state.h"
+#include "hydraulics/kernel_table.h"
+#include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
+#include "support/each_kernel.h"
 #include "support/recording_observer.h"
 #include "support/worked_channel.h"
 
@@ -41,7 +44,15 @@ struct Timing {
   std::vector<std::string> rows;  // the first rows, as shown
 };
 
-TEST(MarchInTime, OutputTimesFollowTheAccumulatedTime) {
+// Every case on every kernel. (The suite takes the name of the loop, so
+// the loop is called by its full name.)
+class MarchInTime : public ::testing::TestWithParam<const KernelTable*> {
+ protected:
+  Scheme Of(const RunData& run) const { return MakeScheme(run, *GetParam()); }
+};
+FLOODWAVE_ON_EACH_KERNEL(MarchInTime);
+
+TEST_P(MarchInTime, OutputTimesFollowTheAccumulatedTime) {
   const Timing cases[] = {
       {0.1f, 10, 10, 100, "9.90",
        {"0.00", "1.00", "2.00", "3.10", "4.10", "5.10", "6.10", "7.10", "8.10",
@@ -62,7 +73,7 @@ TEST(MarchInTime, OutputTimesFollowTheAccumulatedTime) {
     FlowState state;
     SetInitialState(run, state);
     RecordingObserver observer(run.DT, run.NFREQ);
-    MarchInTime(run, state, observer);
+    floodwave::MarchInTime(Of(run), state, observer);
     EXPECT_THAT(observer.events, ElementsAre("start", "finished"));
     EXPECT_EQ(observer.offered.size(), c.passes);
     EXPECT_EQ(RecordingObserver::Shown(observer.offered.back()), c.last);
@@ -70,7 +81,7 @@ TEST(MarchInTime, OutputTimesFollowTheAccumulatedTime) {
   }
 }
 
-TEST(MarchInTime, RowsOfLongerRuns) {
+TEST_P(MarchInTime, RowsOfLongerRuns) {
   struct Case {
     float DT;
     std::int32_t NFREQ;
@@ -91,7 +102,7 @@ TEST(MarchInTime, RowsOfLongerRuns) {
     FlowState state;
     SetInitialState(run, state);
     RecordingObserver observer(run.DT, run.NFREQ);
-    MarchInTime(run, state, observer);
+    floodwave::MarchInTime(Of(run), state, observer);
     EXPECT_THAT(observer.events, ElementsAre("start", "finished"));
     ASSERT_GE(observer.rows.size(), c.first_rows.size());
     const std::vector<std::string> first(
@@ -101,12 +112,12 @@ TEST(MarchInTime, RowsOfLongerRuns) {
   }
 }
 
-TEST(MarchInTime, EveryOfferedTimeIsTheRoundedSumOfThePrevious) {
+TEST_P(MarchInTime, EveryOfferedTimeIsTheRoundedSumOfThePrevious) {
   const RunData run = Channel(11, 0.7f, 30, 5);
   FlowState state;
   SetInitialState(run, state);
   RecordingObserver observer(run.DT, run.NFREQ);
-  MarchInTime(run, state, observer);
+  floodwave::MarchInTime(Of(run), state, observer);
   ASSERT_EQ(observer.offered.front(), 0.0f);
   for (std::size_t j = 1; j < observer.offered.size(); ++j) {
     const double S = static_cast<double>(observer.offered[j - 1]) + run.DT;
@@ -140,26 +151,26 @@ class InflowChecker : public RecordingObserver {
   RunData run_;
 };
 
-TEST(MarchInTime, TheInflowIsTakenAtTheNewTime) {
+TEST_P(MarchInTime, TheInflowIsTakenAtTheNewTime) {
   RunData run = Channel(11, 1, 20, 1);
   run.TPEAK = 100;
   InflowChecker observer(run);
   FlowState state;
   SetInitialState(run, state);
-  MarchInTime(run, state, observer);
+  floodwave::MarchInTime(Of(run), state, observer);
   EXPECT_THAT(observer.events, ElementsAre("start", "finished"));
   EXPECT_EQ(observer.offered.size(), 21u);
   // The wave has entered the channel and moved the second node.
   EXPECT_GT(state.h(1, 2), run.hn);
 }
 
-TEST(MarchInTime, CourantStopAfterTheFirstRow) {
+TEST_P(MarchInTime, CourantStopAfterTheFirstRow) {
   // DT = 1 is below DTMAX = 1.7249789 but fails the factor-4 check.
   const RunData run = Channel(101, 1, 100, 1);
   FlowState state;
   SetInitialState(run, state);
   RecordingObserver observer(run.DT, run.NFREQ);
-  MarchInTime(run, state, observer);
+  floodwave::MarchInTime(Of(run), state, observer);
   EXPECT_THAT(observer.events, ElementsAre("start", "stopped: Courant"));
   EXPECT_THAT(observer.rows, ElementsAre("0.00"));
   // The failed step is not copied into the current level.
@@ -167,7 +178,7 @@ TEST(MarchInTime, CourantStopAfterTheFirstRow) {
   EXPECT_EQ(Bits(state.q(1, 1)), Bits(run.Qo));
 }
 
-TEST(MarchInTime, DepthStop) {
+TEST_P(MarchInTime, DepthStop) {
   RunData run = Channel(5, 1, 100, 1);
   run.DX = 100;
   FlowState state;
@@ -175,18 +186,18 @@ TEST(MarchInTime, DepthStop) {
   // Node 2 passes both checks; node 3: Hn = 2 + 0.005*(2*(Uo - 300)) < 0.
   state.u(1, 4) = 300;
   RecordingObserver observer(run.DT, run.NFREQ);
-  MarchInTime(run, state, observer);
+  floodwave::MarchInTime(Of(run), state, observer);
   EXPECT_THAT(observer.events, ElementsAre("start", "stopped: depth"));
   EXPECT_EQ(observer.offered.size(), 1u);
 }
 
-TEST(MarchInTime, UniformFlowWithoutAWaveStaysUniform) {
+TEST_P(MarchInTime, UniformFlowWithoutAWaveStaysUniform) {
   RunData run = Channel(101, 0.25f, 50, 1);
   run.QMAX = run.Qo;
   FlowState state;
   SetInitialState(run, state);
   RecordingObserver observer(run.DT, run.NFREQ);
-  MarchInTime(run, state, observer);
+  floodwave::MarchInTime(Of(run), state, observer);
   EXPECT_THAT(observer.events, ElementsAre("start", "finished"));
   for (int i = 2; i <= run.NN; ++i) {
     EXPECT_EQ(Bits(state.q(1, i)), Bits(run.Qo)) << i;
@@ -194,7 +205,7 @@ TEST(MarchInTime, UniformFlowWithoutAWaveStaysUniform) {
   EXPECT_EQ(Bits(state.q(1, 1)), Bits(run.Qo));
 }
 
-TEST(MarchInTime, DurationOrStepThatIsNotANumberEndsAtOnce) {
+TEST_P(MarchInTime, DurationOrStepThatIsNotANumberEndsAtOnce) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
   struct Case {
@@ -222,7 +233,7 @@ TEST(MarchInTime, DurationOrStepThatIsNotANumberEndsAtOnce) {
     FlowState state;
     SetInitialState(run, state);
     RecordingObserver observer(0.1f, 1);
-    MarchInTime(run, state, observer);
+    floodwave::MarchInTime(Of(run), state, observer);
     EXPECT_THAT(observer.events, ElementsAreArray(c.events));
     EXPECT_EQ(observer.offered.size(), c.passes);
   }

@@ -10,8 +10,11 @@
 #include "core/flow_state.h"
 #include "core/run_data.h"
 #include "hydraulics/initial_state.h"
+#include "hydraulics/kernel_table.h"
 #include "hydraulics/march_in_time.h"
+#include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
+#include "support/each_kernel.h"
 #include "support/worked_channel.h"
 
 namespace {
@@ -63,14 +66,21 @@ RunData Channel(std::int32_t NN, float DT, float TMAX) {
   return floodwave::testing::WorkedChannel(NN, DT, TMAX);
 }
 
-TEST(MarchInTimeLongRun, MillionsOfStepsAllocateNothing) {
+// Every case on every kernel.
+class MarchInTimeLongRun : public ::testing::TestWithParam<const KernelTable*> {
+ protected:
+  Scheme Of(const RunData& run) const { return MakeScheme(run, *GetParam()); }
+};
+FLOODWAVE_ON_EACH_KERNEL(MarchInTimeLongRun);
+
+TEST_P(MarchInTimeLongRun, MillionsOfStepsAllocateNothing) {
   // Three nodes: both ends and one checked interior node, a wave passing.
   const RunData run = Channel(3, 0.01f, kLongRunSeconds);
   FlowState state;
   SetInitialState(run, state);
   CountingObserver observer;
   const std::size_t before = allocations;
-  MarchInTime(run, state, observer);
+  MarchInTime(Of(run), state, observer);
   EXPECT_EQ(allocations, before);
   EXPECT_EQ(observer.finishes, 1);
   EXPECT_EQ(observer.stops, 0);
@@ -79,7 +89,7 @@ TEST(MarchInTimeLongRun, MillionsOfStepsAllocateNothing) {
   EXPECT_EQ(state.q(1, 1), run.Qo);
 }
 
-TEST(MarchInTimeLongRun, FrozenTimeEndsTheRun) {
+TEST_P(MarchInTimeLongRun, FrozenTimeEndsTheRun) {
   // With DT = 1 the time counts exactly up to 2^24 = 16777216, where
   // 2^24 + 1 rounds back to 2^24: the time stops there, far below TMAX.
   const RunData run = Channel(2, 1, 3e7f);
@@ -87,7 +97,7 @@ TEST(MarchInTimeLongRun, FrozenTimeEndsTheRun) {
   SetInitialState(run, state);
   CountingObserver observer;
   const std::size_t before = allocations;
-  MarchInTime(run, state, observer);
+  MarchInTime(Of(run), state, observer);
   EXPECT_EQ(allocations, before);
   EXPECT_EQ(observer.starts, 1);
   EXPECT_EQ(observer.stops, 1);

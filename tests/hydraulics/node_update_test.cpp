@@ -1,5 +1,5 @@
 // The node updates on the worked channel: B = 10, m = 2, Jf = 0.001,
-// n = 0.03, hn = 2, LT = 1000 divided into 100 steps.
+// n = 0.03, hn = 2, LT = 1000 divided into 100 steps, on every kernel.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +12,10 @@
 #include "hydraulics/boundary_nodes.h"
 #include "hydraulics/initial_state.h"
 #include "hydraulics/interior_nodes.h"
+#include "hydraulics/kernel_table.h"
+#include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
+#include "support/each_kernel.h"
 #include "support/worked_channel.h"
 
 namespace floodwave {
@@ -51,12 +54,18 @@ TEST(InitialState, FillsTheCurrentLevelOfTheNodesInUse) {
   }
 }
 
-TEST(NodeUpdate, UniformFlowIsReproducedBitForBit) {
+class NodeUpdate : public ::testing::TestWithParam<const KernelTable*> {
+ protected:
+  Scheme Of(const RunData& run) const { return MakeScheme(run, *GetParam()); }
+};
+FLOODWAVE_ON_EACH_KERNEL(NodeUpdate);
+
+TEST_P(NodeUpdate, UniformFlowIsReproducedBitForBit) {
   const RunData run = WorkedChannel(0.43f);
   FlowState state = Uniform(run);
-  UpdateUpstreamNode(run, run.Qo, state);
-  ASSERT_EQ(UpdateInteriorNodes(run, state), RunCheck::kPassed);
-  UpdateDownstreamNode(run, state);
+  UpdateUpstreamNode(Of(run), run.Qo, state);
+  ASSERT_EQ(UpdateInteriorNodes(Of(run), state), RunCheck::kPassed);
+  UpdateDownstreamNode(Of(run), state);
   for (int i = 2; i <= run.NN; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Bits(state.h(2, i)), Bits(run.hn));
@@ -75,7 +84,7 @@ TEST(NodeUpdate, UniformFlowIsReproducedBitForBit) {
   }
 }
 
-TEST(NodeUpdate, UpstreamTakesTheInflowUnrounded) {
+TEST_P(NodeUpdate, UpstreamTakesTheInflowUnrounded) {
   const RunData run = WorkedChannel(0.43f);
   FlowState state = Uniform(run);
   // Not a float, and one whose quotient by the area (28) rounds otherwise
@@ -83,13 +92,13 @@ TEST(NodeUpdate, UpstreamTakesTheInflowUnrounded) {
   const double Qin = 41.000001908;
   const float rounded = static_cast<float>(Qin);
   ASSERT_NE(static_cast<double>(rounded), Qin);
-  UpdateUpstreamNode(run, Qin, state);
+  UpdateUpstreamNode(Of(run), Qin, state);
   EXPECT_EQ(Bits(state.q(2, 1)), Bits(rounded));
   EXPECT_EQ(Bits(state.u(2, 1)), Bits(static_cast<float>(Qin / 28.0)));
   EXPECT_NE(Bits(state.u(2, 1)), Bits(static_cast<float>(rounded / 28.0)));
 }
 
-TEST(NodeUpdate, CourantFactorOfFourOnTheWorkedChannel) {
+TEST_P(NodeUpdate, CourantFactorOfFourOnTheWorkedChannel) {
   // DTMAX = 1.7249789: the dialogue accepts all of these, but the check
   // wants 4*DT below DX / (c + |Un|).
   struct Case {
@@ -103,7 +112,7 @@ TEST(NodeUpdate, CourantFactorOfFourOnTheWorkedChannel) {
     SCOPED_TRACE(c.DT);
     const RunData run = WorkedChannel(c.DT);
     FlowState state = Uniform(run);
-    EXPECT_EQ(UpdateInteriorNodes(run, state), c.check);
+    EXPECT_EQ(UpdateInteriorNodes(Of(run), state), c.check);
     if (c.check == RunCheck::kCourant) {
       // Stopped at node 2: its depth and velocity are stored, not its
       // discharge, and no later node is touched.
@@ -138,7 +147,7 @@ RunData ThreeNodes() {
   return run;
 }
 
-TEST(NodeUpdate, DepthCheck) {
+TEST_P(NodeUpdate, DepthCheck) {
   struct Case {
     float U3;
     float Hn;
@@ -150,7 +159,7 @@ TEST(NodeUpdate, DepthCheck) {
                         Case{1.5f, 0.25f, RunCheck::kCourant}}) {
     SCOPED_TRACE(c.U3);
     FlowState state = Diverging(c.U3);
-    EXPECT_EQ(UpdateInteriorNodes(ThreeNodes(), state), c.check);
+    EXPECT_EQ(UpdateInteriorNodes(Of(ThreeNodes()), state), c.check);
     EXPECT_EQ(Bits(state.h(2, 2)), Bits(c.Hn));  // stored before the check
     if (c.check == RunCheck::kDepth) {
       EXPECT_EQ(state.u(2, 2), kUnset);
@@ -159,28 +168,28 @@ TEST(NodeUpdate, DepthCheck) {
   }
 }
 
-TEST(NodeUpdate, DepthStopAtALaterNodeKeepsTheEarlierOnes) {
+TEST_P(NodeUpdate, DepthStopAtALaterNodeKeepsTheEarlierOnes) {
   RunData run = ThreeNodes();
   run.NN = 4;
   run.DT = 0.01f;
   FlowState state = Diverging(0);
   state.h(1, 4) = 1;
   state.u(1, 4) = 400;  // node 3: Hn = 1 + 0.005*(0 - 400) = -1
-  EXPECT_EQ(UpdateInteriorNodes(run, state), RunCheck::kDepth);
+  EXPECT_EQ(UpdateInteriorNodes(Of(run), state), RunCheck::kDepth);
   EXPECT_NE(state.q(2, 2), kUnset);
   EXPECT_LT(state.h(2, 3), 0.0f);
   EXPECT_EQ(state.u(2, 3), kUnset);
 }
 
-TEST(NodeUpdate, TwoNodesHaveNoInteriorAndNoCheck) {
+TEST_P(NodeUpdate, TwoNodesHaveNoInteriorAndNoCheck) {
   RunData run = WorkedChannel(1000);  // a step no check would let through
   run.NN = 2;
   FlowState state = Uniform(run);
-  EXPECT_EQ(UpdateInteriorNodes(run, state), RunCheck::kPassed);
+  EXPECT_EQ(UpdateInteriorNodes(Of(run), state), RunCheck::kPassed);
   for (int i = 1; i <= kNodeCapacity; ++i) EXPECT_EQ(state.h(2, i), kUnset);
   // The ends update each other.
-  UpdateUpstreamNode(run, run.Qo, state);
-  UpdateDownstreamNode(run, state);
+  UpdateUpstreamNode(Of(run), run.Qo, state);
+  UpdateDownstreamNode(Of(run), state);
   EXPECT_EQ(Bits(state.h(2, 1)), Bits(run.hn));
   EXPECT_EQ(Bits(state.h(2, 2)), Bits(run.hn));
   EXPECT_EQ(Bits(state.u(2, 2)), Bits(run.Uo));
@@ -188,24 +197,24 @@ TEST(NodeUpdate, TwoNodesHaveNoInteriorAndNoCheck) {
   EXPECT_EQ(state.h(2, 3), kUnset);
 }
 
-TEST(NodeUpdate, FewerThanTwoNodesTouchNothing) {
+TEST_P(NodeUpdate, FewerThanTwoNodesTouchNothing) {
   for (int NN : {1, 0, -1}) {
     RunData run = WorkedChannel(0.1f);
     run.NN = NN;
     FlowState state = Uniform(WorkedChannel(0.1f));
-    UpdateUpstreamNode(run, run.Qo, state);
-    EXPECT_EQ(UpdateInteriorNodes(run, state), RunCheck::kPassed);
-    UpdateDownstreamNode(run, state);
+    UpdateUpstreamNode(Of(run), run.Qo, state);
+    EXPECT_EQ(UpdateInteriorNodes(Of(run), state), RunCheck::kPassed);
+    UpdateDownstreamNode(Of(run), state);
     for (int i = 1; i <= kNodeCapacity; ++i) EXPECT_EQ(state.h(2, i), kUnset);
   }
 }
 
-TEST(NodeUpdate, NotANumberPassesBothChecks) {
+TEST_P(NodeUpdate, NotANumberPassesBothChecks) {
   // A not-a-number depth next to node 2 makes its depth not a number.
   RunData run = WorkedChannel(1.7f);  // would fail the Courant check
   FlowState state = Uniform(run);
   state.h(1, 1) = kNaN;
-  EXPECT_EQ(UpdateInteriorNodes(run, state), RunCheck::kCourant);
+  EXPECT_EQ(UpdateInteriorNodes(Of(run), state), RunCheck::kCourant);
   EXPECT_TRUE(std::isnan(state.h(2, 2)));
   EXPECT_TRUE(std::isnan(state.u(2, 2)));
   EXPECT_TRUE(std::isnan(state.q(2, 2)));
@@ -217,7 +226,7 @@ TEST(NodeUpdate, NotANumberPassesBothChecks) {
   run = WorkedChannel(1);
   state = Uniform(run);
   for (int i = 1; i <= run.NN; ++i) state.u(1, i) = -60;
-  EXPECT_EQ(UpdateInteriorNodes(run, state), RunCheck::kPassed);
+  EXPECT_EQ(UpdateInteriorNodes(Of(run), state), RunCheck::kPassed);
   for (int i = 2; i < run.NN; ++i) {
     EXPECT_EQ(Bits(state.h(2, i)), Bits(run.hn)) << i;
     EXPECT_TRUE(std::isnan(state.u(2, i))) << i;
@@ -225,12 +234,12 @@ TEST(NodeUpdate, NotANumberPassesBothChecks) {
   }
 }
 
-TEST(NodeUpdate, DownstreamIsUniformFlowAtTheNewDepth) {
+TEST_P(NodeUpdate, DownstreamIsUniformFlowAtTheNewDepth) {
   const RunData run = WorkedChannel(0.43f);
   FlowState state = Uniform(run);
   // Water rising from upstream: a deeper node NN-1.
   state.h(1, run.NN - 1) = 2.5f;
-  UpdateDownstreamNode(run, state);
+  UpdateDownstreamNode(Of(run), state);
   const double Hn = 2.0 + (((2.5 - 2.0) * run.Uo) * (0.43f / 10.0));
   EXPECT_EQ(Bits(state.h(2, run.NN)), Bits(static_cast<float>(Hn)));
   const UniformFlow flow =

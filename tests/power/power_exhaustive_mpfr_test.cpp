@@ -12,11 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "power/kernel_choice.h"
+#include "hydraulics/kernel_table.h"
 #include "power/power.h"
 #include "power/power_fast.h"
 #include "power/power_slow.h"
-#include "power/power_vector.h"
 #include "power_mpfr_reference.h"
 
 namespace floodwave::power_test {
@@ -77,33 +76,40 @@ TEST(PowFEveryFloat, TwoThirdsAndFourThirdsAreSettledEverywhere) {
   }
 }
 
-// The AVX2 lanes give PowF's float for every positive float: the walk
-// above settles PowF, this one ties the lanes to it.
+// The array power of every kernel but the plain one (PowF itself) gives
+// PowF's float for every positive float: the walk above settles PowF, this
+// one ties the lanes of each kernel to it.
 TEST(PowFEveryFloat, TheVectorLanesGivePowFsFloatEverywhere) {
-  if (!KernelAvailable(Kernel::kAvx2)) GTEST_SKIP() << "no AVX2 kernel here";
-  constexpr int kBlock = 4096;
-  std::vector<float> x(kBlock);
-  std::vector<float> p(kBlock);
-  for (const float y : {kTwoThirds, kFourThirds}) {
-    std::uint64_t differ = 0;
-    std::uint64_t bits = 1;
-    while (bits <= kLargestFinite) {
-      int count = 0;
-      for (; count < kBlock && bits <= kLargestFinite; ++count, bits += kStride) {
-        x[static_cast<std::size_t>(count)] =
-            std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-      }
-      PowFEach(x.data(), p.data(), count, y, Kernel::kAvx2);
-      for (int j = 0; j < count; ++j) {
-        const auto at = static_cast<std::size_t>(j);
-        if (!SameFloat(p[at], PowF(x[at], y)) && ++differ <= 10) {
-          ADD_FAILURE() << "lanes differ from PowF: " << std::hexfloat << x[at]
-                        << " ^ " << y;
+  int walked = 0;
+  for (const KernelTable* kernel : AvailableKernels()) {
+    if (kernel == &PlainKernel()) continue;
+    ++walked;
+    SCOPED_TRACE(kernel->name);
+    constexpr int kBlock = 4096;
+    std::vector<float> x(kBlock);
+    std::vector<float> p(kBlock);
+    for (const float y : {kTwoThirds, kFourThirds}) {
+      std::uint64_t differ = 0;
+      std::uint64_t bits = 1;
+      while (bits <= kLargestFinite) {
+        int count = 0;
+        for (; count < kBlock && bits <= kLargestFinite; ++count, bits += kStride) {
+          x[static_cast<std::size_t>(count)] =
+              std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        }
+        kernel->pow_each(x.data(), p.data(), count, y);
+        for (int j = 0; j < count; ++j) {
+          const auto at = static_cast<std::size_t>(j);
+          if (!SameFloat(p[at], PowF(x[at], y)) && ++differ <= 10) {
+            ADD_FAILURE() << "lanes differ from PowF: " << std::hexfloat << x[at]
+                          << " ^ " << y;
+          }
         }
       }
+      EXPECT_EQ(differ, 0u);
     }
-    EXPECT_EQ(differ, 0u);
   }
+  if (walked == 0) GTEST_SKIP() << "no kernel here but the plain one";
 }
 
 // A spread sample of the public function against MPFR over every

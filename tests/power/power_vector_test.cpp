@@ -1,4 +1,4 @@
-// The array power on every kernel this CPU can run gives PowF's float for
+// The array power of every kernel of the table this CPU can run gives PowF's float for
 // every operand: the special operands the lanes hand back to PowF, the
 // exponents without a vector form, and counts that leave a partial block.
 // (Every positive float goes through it in the exhaustive walk.)
@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "power/kernel_choice.h"
+#include "hydraulics/kernel_table.h"
 #include "power/power.h"
-#include "power/power_vector.h"
+#include "support/each_kernel.h"
 
 namespace floodwave {
 namespace {
@@ -22,24 +22,23 @@ constexpr float kFourThirds = std::bit_cast<float>(0x3FAAAAABu);
 
 std::uint32_t Bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
-void ExpectPowFEverywhere(const std::vector<float>& x, float y) {
-  for (const Kernel kernel : {Kernel::kScalar, Kernel::kAvx2}) {
-    if (!KernelAvailable(kernel)) continue;
-    std::vector<float> p(x.size(), -7.0f);
-    PowFEach(x.data(), p.data(), static_cast<int>(x.size()), y, kernel);
-    for (std::size_t j = 0; j < x.size(); ++j) {
-      const float expected = PowF(x[j], y);
-      if (expected != expected) {
-        EXPECT_NE(p[j], p[j]) << KernelName(kernel) << " " << x[j];
-      } else {
-        EXPECT_EQ(Bits(p[j]), Bits(expected))
-            << KernelName(kernel) << " " << std::hexfloat << x[j] << " ^ " << y;
-      }
+void ExpectPowFEverywhere(const KernelTable& kernel, const std::vector<float>& x, float y) {
+  std::vector<float> p(x.size(), -7.0f);
+  kernel.pow_each(x.data(), p.data(), static_cast<int>(x.size()), y);
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    const float expected = PowF(x[j], y);
+    if (expected != expected) {
+      EXPECT_NE(p[j], p[j]) << x[j];
+    } else {
+      EXPECT_EQ(Bits(p[j]), Bits(expected)) << std::hexfloat << x[j] << " ^ " << y;
     }
   }
 }
 
-TEST(PowFEach, SpecialOperandsGoToPowF) {
+class PowFEach : public ::testing::TestWithParam<const KernelTable*> {};
+FLOODWAVE_ON_EACH_KERNEL(PowFEach);
+
+TEST_P(PowFEach, SpecialOperandsGoToPowF) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const std::vector<float> x = {
       0.0f, -0.0f, 1.0f, -1.0f, -8.0f, kInf, -kInf,
@@ -48,20 +47,20 @@ TEST(PowFEach, SpecialOperandsGoToPowF) {
       std::numeric_limits<float>::min(), std::numeric_limits<float>::max(),
       8.0f, 27.0f, 0.125f, 1.478019f};
   for (const float y : {kTwoThirds, kFourThirds, 0.5f, 2.0f, -kFourThirds}) {
-    ExpectPowFEverywhere(x, y);
+    ExpectPowFEverywhere(*GetParam(), x, y);
   }
 }
 
-TEST(PowFEach, RandomOperandsAndPartialBlocks) {
+TEST_P(PowFEach, RandomOperandsAndPartialBlocks) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<std::uint32_t> any(0, 0xffffffffu);
   std::uniform_real_distribution<float> radius(0.01f, 20.0f);
   for (int count = 0; count <= 13; ++count) {
     std::vector<float> x(static_cast<std::size_t>(count));
     for (float& v : x) v = radius(rng);
-    ExpectPowFEverywhere(x, kFourThirds);
+    ExpectPowFEverywhere(*GetParam(), x, kFourThirds);
     for (float& v : x) v = std::bit_cast<float>(any(rng));
-    ExpectPowFEverywhere(x, kTwoThirds);
+    ExpectPowFEverywhere(*GetParam(), x, kTwoThirds);
   }
 }
 
