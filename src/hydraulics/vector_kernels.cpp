@@ -1,34 +1,40 @@
-// The interior passes on every Highway target: a vector of doubles holds
-// neighbouring nodes, and the lane type maps each operator of the pass
-// templates onto the vector instruction of the same IEEE operation (add,
-// subtract, multiply, divide, square root, conversion to float and back);
-// no fused multiply-add and no approximation. Compiled once per target by
-// Highway's foreach_target.
-#include "hydraulics/interior_passes_hwy.h"
+// The kernel table's vector entries, one source for every Highway target:
+// a vector of doubles holds neighbouring nodes, and the lane type maps each
+// operator of the pass templates onto the vector instruction of the same
+// IEEE operation (add, subtract, multiply, divide, square root, conversion
+// to float and back); no fused multiply-add and no approximation. The
+// level moves, the first look at the run checks, the level copy and the
+// array power are vector code too. Compiled once per target by Highway's
+// foreach_target; no code of a target runs before the table has asked the
+// CPU whether it has that target.
+#include "hydraulics/vector_kernels.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <vector>
+#include <span>
 
 #include "core/build_constants.h"
 #include "core/flow_state.h"
-#include "hydraulics/interior_nodes.h"
-#include "hydraulics/interior_passes.h"
+#include "hydraulics/interior_scratch.h"
+#include "hydraulics/kernel_table.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
 #include "power/power.h"
 #include "power/power_tables.h"
 
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "hydraulics/interior_passes_hwy.cpp"
+#define HWY_TARGET_INCLUDE "hydraulics/vector_kernels.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
 #include "power/power_vector-inl.h"
 
-// Highway's fallback target holds no kernel: the plain one takes its place.
-#if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+// The targets of the table below. Highway's fallback target holds no
+// kernel (the plain one takes its place), nor do the scalable ones, whose
+// vector length is known only at run time.
+#if HWY_TARGET == HWY_SSSE3 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_AVX2 || \
+    HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL || HWY_TARGET == HWY_NEON
 #define FLOODWAVE_VECTOR_TARGET 1
 #else
 #define FLOODWAVE_VECTOR_TARGET 0
@@ -181,14 +187,32 @@ void MakeNewLevelCurrent(int NN, FlowState& state) {
   CopyLevels(state.Q.data(), NN);
 }
 
-}  // namespace
-
-InteriorVectorKernel Entry() {
-  return {HWY_TARGET, VectorLane::kLanes, &TakeCurrentLevel, &RunPasses,
-          &AnyCheckFails, &StoreNewLevel, &MakeNewLevelCurrent};
+// The array power: whole vectors of operands for y = 2/3 and 4/3, PowF for
+// the last few and for any other y.
+void PowFEachFixed(const float* x, float* p, int count, float y,
+                   const power_detail::FixedExponentTables& tables) {
+  const D d;
+  const DF df;
+  const int lanes = static_cast<int>(hn::Lanes(d));
+  int j = 0;
+  for (; j + lanes <= count; j += lanes) {
+    hn::StoreU(power_detail::HWY_NAMESPACE::PowFFixedV(d, x + j, y, tables), df, p + j);
+  }
+  for (; j < count; ++j) p[j] = PowF(x[j], y);
 }
-#else
-InteriorVectorKernel Entry() { return {HWY_TARGET, 0, nullptr, nullptr, nullptr, nullptr, nullptr}; }
+
+void PowFEach(const float* x, float* p, int count, float y) {
+  const std::uint32_t iy = std::bit_cast<std::uint32_t>(y);
+  if (iy == power_detail::kTwoThirdsBits) {
+    PowFEachFixed(x, p, count, y, power_detail::kTwoThirdsTables);
+  } else if (iy == power_detail::kFourThirdsBits) {
+    PowFEachFixed(x, p, count, y, power_detail::kFourThirdsTables);
+  } else {
+    for (int j = 0; j < count; ++j) p[j] = PowF(x[j], y);
+  }
+}
+
+}  // namespace
 #endif  // FLOODWAVE_VECTOR_TARGET
 }  // namespace floodwave::interior_detail::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -197,75 +221,61 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace floodwave {
-namespace interior_detail {
-HWY_EXPORT(Entry);
-}  // namespace interior_detail
-
-const std::vector<InteriorVectorKernel>& InteriorVectorKernels() {
-  static const std::vector<InteriorVectorKernel> kernels = [] {
-    // Highway's table: the dispatching entry first (skipped), then one slot
-    // per target, best first, empty where the target is not compiled, and
-    // the fallback last. A build of one target has that target alone.
-    const auto& table = interior_detail::HWY_DISPATCH_TABLE(Entry);
-    const std::size_t size = std::size(table);
-    std::vector<InteriorVectorKernel> list;
-    for (std::size_t at = size == 1 ? 0 : 1; at < size; ++at) {
-      if (table[at] == nullptr) continue;
-      const InteriorVectorKernel entry = table[at]();
-      if (entry.run_passes != nullptr) list.push_back(entry);
-    }
-    return list;
-  }();
-  return kernels;
-}
-
 namespace {
 
-// The first node, from 2 on, where a check fails: the depth check, then the
-// Courant check, as ordered comparisons. NN when none does.
-struct Stop {
-  int node;
-  RunCheck check;
+// Whether this CPU has the target: asked of Highway, outside any target's
+// code. A build of its own target alone (the aarch64 one) runs it always.
+template <std::int64_t kTarget>
+bool Runs() {
+#if defined(HWY_COMPILE_ONLY_STATIC)
+  return true;
+#else
+  return (hwy::SupportedTargets() & kTarget) != 0;
+#endif
+}
+
+#define FLOODWAVE_VECTOR_KERNEL(target, ns, kernel_name)                    \
+  KernelTable {                                                             \
+    .name = kernel_name, .available = Runs<target>,                        \
+    .lanes = interior_detail::ns::VectorLane::kLanes,                       \
+    .take_current_level = interior_detail::ns::TakeCurrentLevel,            \
+    .run_passes = interior_detail::ns::RunPasses,                           \
+    .any_check_fails = interior_detail::ns::AnyCheckFails,                  \
+    .store_new_level = interior_detail::ns::StoreNewLevel,                  \
+    .make_new_level_current = interior_detail::ns::MakeNewLevelCurrent,     \
+    .pow_each = interior_detail::ns::PowFEach,                              \
+  }
+
+// Every target compiled here, slowest first; the last entry only ends the
+// list (a build may hold no vector target).
+constexpr KernelTable kVectorKernels[] = {
+#if HWY_TARGETS & HWY_SSSE3
+    FLOODWAVE_VECTOR_KERNEL(HWY_SSSE3, N_SSSE3, "ssse3"),
+#endif
+#if HWY_TARGETS & HWY_SSE4
+    FLOODWAVE_VECTOR_KERNEL(HWY_SSE4, N_SSE4, "sse4"),
+#endif
+#if HWY_TARGETS & HWY_AVX2
+    FLOODWAVE_VECTOR_KERNEL(HWY_AVX2, N_AVX2, "avx2"),
+#endif
+#if HWY_TARGETS & HWY_AVX3
+    FLOODWAVE_VECTOR_KERNEL(HWY_AVX3, N_AVX3, "avx3"),
+#endif
+#if HWY_TARGETS & HWY_AVX3_DL
+    FLOODWAVE_VECTOR_KERNEL(HWY_AVX3_DL, N_AVX3_DL, "avx3_dl"),
+#endif
+#if HWY_TARGETS & HWY_NEON
+    FLOODWAVE_VECTOR_KERNEL(HWY_NEON, N_NEON, "neon"),
+#endif
+    KernelTable{},
 };
 
-Stop FirstFailure(const Scheme& s, const InteriorVectorKernel& kernel,
-                  const InteriorScratch& w) {
-  const Stop none = {s.NN, RunCheck::kPassed};
-  if (!kernel.any_check_fails(s, w)) return none;
-  for (int i = 2; i < s.NN; ++i) {
-    if (w.Hn[i] <= 0) return {i, RunCheck::kDepth};
-    if (s.fourDT > w.limit[i]) return {i, RunCheck::kCourant};
-  }
-  return none;
-}
+#undef FLOODWAVE_VECTOR_KERNEL
 
 }  // namespace
 
-RunCheck UpdateInteriorNodesOnTarget(const Scheme& s, FlowState& state,
-                                     const InteriorVectorKernel& kernel) {
-  if (s.NN < 3) return RunCheck::kPassed;
-  const int blocks = (s.NN - 2 + kernel.lanes - 1) / kernel.lanes;
-  const int end = 2 + blocks * kernel.lanes;
-
-  InteriorScratch w;
-  kernel.take_current_level(state, s.NN, w);
-  // a calm channel (depth 1, at rest) on the nodes past NN that the last
-  // block of lanes reads
-  for (int i = s.NN + 1; i < InteriorScratch::kSize; ++i) {
-    w.H[i] = 1;
-    w.U[i] = 0;
-  }
-  kernel.run_passes(s, end, w);
-  const Stop stop = FirstFailure(s, kernel, w);
-  // what the node-by-node update stores: every node before the stop whole,
-  // the stopping node's depth, and for the Courant check its velocity too
-  kernel.store_new_level(stop.node, w, state);
-  if (stop.check == RunCheck::kPassed) return stop.check;
-  state.h(FlowState::kNew, stop.node) = w.Hr[stop.node];
-  if (stop.check == RunCheck::kCourant) {
-    state.u(FlowState::kNew, stop.node) = w.Ur[stop.node];
-  }
-  return stop.check;
+std::span<const KernelTable> VectorKernels() {
+  return std::span(kVectorKernels).first(std::size(kVectorKernels) - 1);
 }
 
 }  // namespace floodwave
