@@ -9,6 +9,10 @@
 // CPU whether it has that target.
 #include "hydraulics/vector_kernels.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>  // the question to the CPU of the table below
+#endif
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +38,7 @@
 // kernel (the plain one takes its place), nor do the scalable ones, whose
 // vector length is known only at run time.
 #if HWY_TARGET == HWY_SSSE3 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_AVX2 || \
-    HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL || HWY_TARGET == HWY_NEON
+    HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_NEON
 #define FLOODWAVE_VECTOR_TARGET 1
 #else
 #define FLOODWAVE_VECTOR_TARGET 0
@@ -223,14 +227,45 @@ HWY_AFTER_NAMESPACE();
 namespace floodwave {
 namespace {
 
-// Whether this CPU has the target: asked of Highway, outside any target's
-// code. A build of its own target alone (the aarch64 one) runs it always.
+#if HWY_ARCH_X86 && (defined(__GNUC__) || defined(__clang__))
+// The half-precision conversions (CPUID leaf 1, ECX bit 29), which not
+// every compiler's __builtin_cpu_supports can name.
+bool HasF16c() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid(1, &a, &b, &c, &d) != 0 && ((c >> 29) & 1u) != 0;
+}
+#endif
+
+// Whether this CPU runs the target: every instruction set Highway compiles
+// the target for (HWY_TARGET_STR of hwy/ops/set_macros-inl.h), asked
+// outside any target's code. The compiler's answer for AVX and AVX-512
+// includes the system's saving of the wider registers. A build of its own
+// target alone (the aarch64 one) runs it always.
 template <std::int64_t kTarget>
 bool Runs() {
 #if defined(HWY_COMPILE_ONLY_STATIC)
   return true;
+#elif HWY_ARCH_X86 && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();  // may be asked before the constructors have run
+  const bool ssse3 = __builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3");
+  const bool sse4 = ssse3 && __builtin_cpu_supports("sse4.1") &&
+                    __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul") &&
+                    __builtin_cpu_supports("aes");
+  const bool avx2 = sse4 && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+                    __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                    __builtin_cpu_supports("fma") && HasF16c();
+  const bool avx3 = avx2 && __builtin_cpu_supports("avx512f") &&
+                    __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+                    __builtin_cpu_supports("avx512bw");
+  switch (kTarget) {
+    case HWY_SSSE3: return ssse3;
+    case HWY_SSE4: return sse4;
+    case HWY_AVX2: return avx2;
+    case HWY_AVX3: return avx3;
+    default: return false;  // not asked for here: never chosen
+  }
 #else
-  return (hwy::SupportedTargets() & kTarget) != 0;
+  return false;  // no way to ask: the plain kernel
 #endif
 }
 
@@ -260,9 +295,6 @@ constexpr KernelTable kVectorKernels[] = {
 #endif
 #if HWY_TARGETS & HWY_AVX3
     FLOODWAVE_VECTOR_KERNEL(HWY_AVX3, N_AVX3, "avx3"),
-#endif
-#if HWY_TARGETS & HWY_AVX3_DL
-    FLOODWAVE_VECTOR_KERNEL(HWY_AVX3_DL, N_AVX3_DL, "avx3_dl"),
 #endif
 #if HWY_TARGETS & HWY_NEON
     FLOODWAVE_VECTOR_KERNEL(HWY_NEON, N_NEON, "neon"),
