@@ -1,14 +1,14 @@
 // The interior update as passes over the nodes: each formula group of the
 // scheme runs over every interior node before the next one starts, on
 // scratch arrays of the step, so that the divisions and square roots of
-// neighbouring nodes can share one instruction. The run checks follow the
-// passes, node by node in order, and the new level is stored as the
-// node-by-node update stores it: the same values, and on a failed check
-// the same nodes.
+// neighbouring nodes can share one instruction. Here are the stages of
+// each kernel; interior_nodes.cpp runs them, then the run checks node by
+// node in order, and stores the new level as the node-by-node reading of
+// the formulas would: the same values, and on a failed check the same
+// nodes.
 #pragma once
 
 #include "core/flow_state.h"
-#include "hydraulics/interior_nodes.h"
 #include "hydraulics/interior_scratch.h"
 #include "hydraulics/scheme.h"
 
