@@ -2,7 +2,10 @@
 // initial state, the run.
 #include "driver/program.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "core/flow_state.h"
 #include "core/run_data.h"
@@ -23,12 +26,28 @@ namespace {
 RunData run;
 FlowState state;
 
+// FLOODWAVE_KERNEL set to a name that is no kernel this CPU runs: one line
+// on standard error naming those it runs (not the value, which may hold
+// anything), and the program's own pick stands.
+void ShowKernelsHere() {
+  std::string line = "floodwave: FLOODWAVE_KERNEL names no kernel this CPU runs; kernels here:";
+  for (const KernelTable* k : AvailableKernels()) {
+    line += ' ';
+    line += k->name;
+  }
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 void RunProgram() {
   // The only read of FLOODWAVE_KERNEL (see the manual page): it forces the
   // plain kernel, or another one the CPU runs, for tests.
-  const KernelTable& kernel = ChooseKernel(std::getenv("FLOODWAVE_KERNEL"));
+  const char* forced = std::getenv("FLOODWAVE_KERNEL");
+  const KernelTable& kernel = ChooseKernel(forced);
+  if (forced != nullptr && std::strcmp(forced, kernel.name) != 0) ShowKernelsHere();
   textio::StartTextLayer();
   Dialogue(run);
   SetInitialState(run, state);

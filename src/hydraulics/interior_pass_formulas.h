@@ -8,14 +8,27 @@
 //
 // Only templates live here: each kernel file instantiates them with its
 // own lane type, which has internal linkage, so no two kernels ever share
-// a compiled body.
-#pragma once
+// a compiled body. The vector targets of interior_passes_hwy.cpp include
+// this file once per target, as Highway's per-target headers are included:
+// the guard flips with HWY_TARGET_TOGGLE, and the templates go into the
+// target's namespace, so that each target compiles them for its own
+// instruction set.
+#if defined(FLOODWAVE_HYDRAULICS_INTERIOR_PASS_FORMULAS_H_) == \
+    defined(HWY_TARGET_TOGGLE)
+#ifdef FLOODWAVE_HYDRAULICS_INTERIOR_PASS_FORMULAS_H_
+#undef FLOODWAVE_HYDRAULICS_INTERIOR_PASS_FORMULAS_H_
+#else
+#define FLOODWAVE_HYDRAULICS_INTERIOR_PASS_FORMULAS_H_
+#endif
 
 #include "core/build_constants.h"
 #include "hydraulics/interior_scratch.h"
 #include "hydraulics/scheme.h"
 
 namespace floodwave::interior_detail {
+#ifdef HWY_NAMESPACE
+namespace HWY_NAMESPACE {
+#endif
 
 // Hn and <Hn>.
 template <class L>
@@ -141,4 +154,9 @@ void Passes(const Scheme& s, int end, InteriorScratch& w) {
   DischargePass<L>(s, end, w);
 }
 
+#ifdef HWY_NAMESPACE
+}  // namespace HWY_NAMESPACE
+#endif
 }  // namespace floodwave::interior_detail
+
+#endif  // include guard, per target for Highway

@@ -11,7 +11,6 @@
 #include "core/flow_state.h"
 #include "hydraulics/interior_scratch.h"
 #include "hydraulics/scheme.h"
-#include "power/avx2_region.h"
 
 namespace floodwave {
 
@@ -23,13 +22,6 @@ void TakeCurrentLevel(const FlowState& state, int NN, InteriorScratch& w);
 void RunPasses(const Scheme& s, int end, InteriorScratch& w);
 bool AnyCheckMayFail(const Scheme& s, const InteriorScratch& w);  // always true
 void StoreNewLevel(int end, const InteriorScratch& w, FlowState& state);
-#if FLOODWAVE_AVX2_KERNEL
-// AVX2, four nodes per instruction; only for a CPU with AVX2.
-void TakeCurrentLevelAvx2(const FlowState& state, int NN, InteriorScratch& w);
-void RunPassesAvx2(const Scheme& s, int end, InteriorScratch& w);
-bool AnyCheckFailsAvx2(const Scheme& s, const InteriorScratch& w);
-void StoreNewLevelAvx2(int end, const InteriorScratch& w, FlowState& state);
-#endif
 }  // namespace interior_detail
 
 }  // namespace floodwave

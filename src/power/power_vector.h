@@ -1,23 +1,16 @@
 // The single-precision power over an array of operands: the same floats as
-// PowF, operand by operand, whichever form computes them. The AVX2 form
-// takes four operands per instruction for the program's exponents 2/3 and
-// 4/3 (the fast path of power_fast.h, lane by lane), and hands each operand
-// its rounding test declines, and every operand that is not a positive
-// normal float, to PowF one by one. Which form a run uses is the kernel
-// table's business (hydraulics/kernel_table.h).
+// PowF, operand by operand, whichever form computes them. The vector form
+// (power_vector-inl.h, one source for every vector target) takes a vector
+// of operands per instruction for the program's exponents 2/3 and 4/3 (the
+// fast path of power_fast.h, lane by lane), and hands each operand its
+// rounding test declines, and every operand that is not a positive normal
+// float, to PowF one by one. Which form a run uses is the kernel table's
+// business (hydraulics/kernel_table.h).
 #pragma once
-
-#include "power/avx2_region.h"
 
 namespace floodwave {
 
 // p[j] = PowF(x[j], y) for 0 <= j < count. The arrays may not overlap.
 void PowFEach(const float* x, float* p, int count, float y);
-
-#if FLOODWAVE_AVX2_KERNEL
-// The same with AVX2 for y = 2/3 and 4/3, PowFEach for any other y. Only
-// for a CPU with AVX2.
-void PowFEachAvx2(const float* x, float* p, int count, float y);
-#endif
 
 }  // namespace floodwave

@@ -12,6 +12,7 @@
 // texts and worked values, not from the program's own output.
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/forced_kernel.h"
+#include "hydraulics/kernel_table.h"
 #include "support/child_process.h"
 #include "support/temp_files.h"
 
@@ -79,6 +82,49 @@ TEST_P(RecordedCase, ProducesExactlyTheExpectedOutput) {
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, RecordedCase, ::testing::ValuesIn(CaseNames()),
                          [](const auto& test) { return test.param; });
+
+// FLOODWAVE_KERNEL naming no kernel this CPU runs: one line on standard
+// error naming those it runs, before the recorded standard error; the exit
+// status and every other byte as recorded. Set, it names the kernels of the
+// table the CPU runs; unset or naming one of them, no line (the cases
+// above).
+TEST(KernelChoice, ANameOfNoKernelHereAddsOneLineOnStandardErrorAndNothingElse) {
+  std::string kernels_here;
+  for (const KernelTable* k : AvailableKernels()) kernels_here += std::string(" ") + k->name;
+  const std::string line =
+      "floodwave: FLOODWAVE_KERNEL names no kernel this CPU runs; kernels here:" + kernels_here +
+      "\n";
+  std::vector<std::string> values = {"avx512", "", "SCALAR", "sse4 ", "scalar\nx"};
+  for (const KernelTable& k : CompiledKernels()) {
+    if (!k.available()) values.emplace_back(k.name);  // a kernel this CPU lacks
+  }
+  const char* before = std::getenv("FLOODWAVE_KERNEL");
+  const std::string kept = before != nullptr ? before : "";
+  for (const char* name : {"worked_example_normal_end", "dialog_dat_already_present"}) {
+    const fs::path root = kCases / name;
+    for (const std::string& value : values) {
+      TempDir dir;
+      if (fs::exists(root / "before")) {
+        fs::copy(root / "before", dir.path(), fs::copy_options::recursive);
+      }
+      setenv("FLOODWAVE_KERNEL", value.c_str(), 1);
+      const ProgramRun run = RunProgram(FLOODWAVE_EXE, dir.path(), ReadFile(root / "stdin"));
+      ASSERT_FALSE(run.timed_out);
+      EXPECT_EQ(run.exit_status, std::stoi(ReadFile(root / "expected" / "status"))) << value;
+      EXPECT_EQ(run.out, ReadFile(root / "expected" / "stdout")) << value;
+      EXPECT_EQ(run.err, line + Substitute(ReadFile(root / "expected" / "stderr"), "@DIR@",
+                                           dir.path().string()))
+          << '"' << value << '"';
+      const auto expected_files = FilesIn(root / "expected" / "files");
+      EXPECT_EQ(FilesIn(dir.path()), expected_files) << value;
+    }
+  }
+  if (before != nullptr) {
+    setenv("FLOODWAVE_KERNEL", kept.c_str(), 1);
+  } else {
+    unsetenv("FLOODWAVE_KERNEL");
+  }
+}
 
 }  // namespace
 }  // namespace floodwave::testing

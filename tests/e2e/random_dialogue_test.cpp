@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/forced_kernel.h"
 #include "support/child_process.h"
 #include "support/temp_files.h"
 

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,22 +42,36 @@ TEST(KernelTable, EveryEntryIsComplete) {
   }
 }
 
-TEST(KernelTable, TheAvx2KernelIsListedOnX86_64Only) {
-  bool listed = false;
-  for (const KernelTable& k : CompiledKernels()) listed |= std::string(k.name) == "avx2";
-#if defined(__x86_64__)
-  EXPECT_TRUE(listed);
-#else
-  EXPECT_FALSE(listed);
+// The vector targets of the one Highway source, slowest first, by the
+// names Highway gives them; none in a build without Highway.
+TEST(KernelTable, TheVectorTargetsOfTheArchitectureAreListed) {
+  std::vector<std::string> names;
+  for (const KernelTable& k : CompiledKernels()) names.emplace_back(k.name);
+#if !FLOODWAVE_HIGHWAY
+  EXPECT_EQ(names, (std::vector<std::string>{"scalar"}));
+#elif defined(__x86_64__)
+  EXPECT_EQ(names, (std::vector<std::string>{"scalar", "ssse3", "sse4", "avx2", "avx3"}));
+#elif defined(__aarch64__)
+  EXPECT_EQ(names, (std::vector<std::string>{"scalar", "neon"}));
 #endif
+  // each takes as many nodes as its vectors hold doubles
+  for (const KernelTable& k : CompiledKernels()) {
+    const std::string name = k.name;
+    const int lanes = name == "avx3" ? 8 : name == "avx2" ? 4 : name == "scalar" ? 1 : 2;
+    EXPECT_EQ(k.lanes, lanes) << name;
+  }
 }
 
 TEST(ChooseKernel, UnsetTakesTheFastestKernelTheCpuRuns) {
   const KernelTable& pick = ChooseKernel(nullptr);
   EXPECT_TRUE(pick.available());
   EXPECT_EQ(&pick, &MachinePick());
-#if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) {
+#if defined(__x86_64__) && FLOODWAVE_HIGHWAY
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
+    EXPECT_STREQ(pick.name, "avx3");
+  } else if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
     EXPECT_STREQ(pick.name, "avx2");
   }
 #endif

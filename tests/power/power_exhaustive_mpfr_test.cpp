@@ -17,6 +17,7 @@
 #include "power/power_fast.h"
 #include "power/power_slow.h"
 #include "power_mpfr_reference.h"
+#include "support/each_kernel.h"
 
 namespace floodwave::power_test {
 namespace {
@@ -78,38 +79,37 @@ TEST(PowFEveryFloat, TwoThirdsAndFourThirdsAreSettledEverywhere) {
 
 // The array power of every kernel but the plain one (PowF itself) gives
 // PowF's float for every positive float: the walk above settles PowF, this
-// one ties the lanes of each kernel to it.
-TEST(PowFEveryFloat, TheVectorLanesGivePowFsFloatEverywhere) {
-  int walked = 0;
-  for (const KernelTable* kernel : AvailableKernels()) {
-    if (kernel == &PlainKernel()) continue;
-    ++walked;
-    SCOPED_TRACE(kernel->name);
-    constexpr int kBlock = 4096;
-    std::vector<float> x(kBlock);
-    std::vector<float> p(kBlock);
-    for (const float y : {kTwoThirds, kFourThirds}) {
-      std::uint64_t differ = 0;
-      std::uint64_t bits = 1;
-      while (bits <= kLargestFinite) {
-        int count = 0;
-        for (; count < kBlock && bits <= kLargestFinite; ++count, bits += kStride) {
-          x[static_cast<std::size_t>(count)] =
-              std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-        }
-        kernel->pow_each(x.data(), p.data(), count, y);
-        for (int j = 0; j < count; ++j) {
-          const auto at = static_cast<std::size_t>(j);
-          if (!SameFloat(p[at], PowF(x[at], y)) && ++differ <= 10) {
-            ADD_FAILURE() << "lanes differ from PowF: " << std::hexfloat << x[at]
-                          << " ^ " << y;
-          }
+// one ties the lanes of each kernel to it. One test per kernel, so that
+// each walk has its own time.
+class PowFEachKernel : public ::testing::TestWithParam<const KernelTable*> {};
+FLOODWAVE_ON_EACH_KERNEL(PowFEachKernel);
+
+TEST_P(PowFEachKernel, TheVectorLanesGivePowFsFloatEverywhere) {
+  const KernelTable* kernel = GetParam();
+  if (kernel == &PlainKernel()) GTEST_SKIP() << "the plain kernel is PowF itself";
+  constexpr int kBlock = 4096;
+  std::vector<float> x(kBlock);
+  std::vector<float> p(kBlock);
+  for (const float y : {kTwoThirds, kFourThirds}) {
+    std::uint64_t differ = 0;
+    std::uint64_t bits = 1;
+    while (bits <= kLargestFinite) {
+      int count = 0;
+      for (; count < kBlock && bits <= kLargestFinite; ++count, bits += kStride) {
+        x[static_cast<std::size_t>(count)] =
+            std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+      }
+      kernel->pow_each(x.data(), p.data(), count, y);
+      for (int j = 0; j < count; ++j) {
+        const auto at = static_cast<std::size_t>(j);
+        if (!SameFloat(p[at], PowF(x[at], y)) && ++differ <= 10) {
+          ADD_FAILURE() << "lanes differ from PowF: " << std::hexfloat << x[at]
+                        << " ^ " << y;
         }
       }
-      EXPECT_EQ(differ, 0u);
     }
+    EXPECT_EQ(differ, 0u);
   }
-  if (walked == 0) GTEST_SKIP() << "no kernel here but the plain one";
 }
 
 // A spread sample of the public function against MPFR over every

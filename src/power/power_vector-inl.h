@@ -1,0 +1,157 @@
+// x^y for the exponents 2/3 and 4/3 on a vector of operands, written once
+// on Highway for every vector target: the array power of
+// power_vector_hwy.cpp and the friction pass of interior_passes_hwy.cpp
+// take it inside their loops.
+//
+// Each lane goes through exactly the operations of the scalar fast path
+// (FastApproxFixed and RoundFast of power_fast.h), in the same order and in
+// double precision: products, sums and differences, float-to-double
+// promotion (exact) and double-to-float demotion (rounded to nearest, as
+// static_cast<float>), table look-ups as gathers. No fused multiply-add
+// and no approximate operation is used, so IEEE arithmetic rounds each
+// step the same way in a lane as in a scalar register: every lane gets the
+// same approximation v and the same rounding test as PowF's fast path. A
+// lane the test declines goes to PowF itself, as does every operand that
+// is not a positive normal float.
+//
+// A per-target header: the guard flips with HWY_TARGET_TOGGLE so that
+// every target of a foreach_target file gets its own copy, compiled for
+// that target between HWY_BEFORE_NAMESPACE and HWY_AFTER_NAMESPACE.
+#if defined(FLOODWAVE_POWER_POWER_VECTOR_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef FLOODWAVE_POWER_POWER_VECTOR_INL_H_
+#undef FLOODWAVE_POWER_POWER_VECTOR_INL_H_
+#else
+#define FLOODWAVE_POWER_POWER_VECTOR_INL_H_
+#endif
+
+#include <hwy/highway.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "power/power.h"
+#include "power/power_fast.h"
+#include "power/power_tables.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace floodwave::power_detail::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// The tags of one vector of doubles D and of its lanes as 32-bit floats
+// and integers and as 64-bit integers (the gathers' indices).
+template <class D>
+struct PowerTags {
+  using Float = hn::Rebind<float, D>;
+  using U32 = hn::Rebind<std::uint32_t, D>;
+  using I32 = hn::Rebind<std::int32_t, D>;
+  using I64 = hn::Rebind<std::int64_t, D>;
+};
+
+// table[index] lane by lane, index as 32-bit integers: the hardware
+// gather with 32-bit indices on the x86 targets that have one (Highway
+// 1.0.3 gathers only with indices as wide as the values), loads one by one
+// elsewhere. Either way each lane reads the very double of the table.
+template <class D>
+HWY_INLINE hn::Vec<D> Gather(D d, const double* HWY_RESTRICT table,
+                             hn::Vec<typename PowerTags<D>::I32> index) {
+#if HWY_TARGET == HWY_AVX2
+  // the masked form with every lane on: the plain one starts from an
+  // undefined register, a dependence that costs a good deal here
+  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  return hn::Vec<D>{
+      _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, index.raw, all, 8)};
+#elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+  return hn::Vec<D>{_mm512_i32gather_pd(index.raw, table, 8)};
+#else
+  constexpr std::size_t kMax = hn::MaxLanes(D());
+  const typename PowerTags<D>::I32 di32;
+  HWY_ALIGN std::int32_t at[kMax];
+  HWY_ALIGN double lanes[kMax];
+  hn::Store(index, di32, at);
+  for (std::size_t lane = 0; lane < hn::Lanes(d); ++lane) lanes[lane] = table[at[lane]];
+  return hn::Load(d, lanes);
+#endif
+}
+
+// FastApproxFixed on the operand bits ix (positive normal floats).
+template <class D>
+HWY_INLINE hn::Vec<D> FastApproxFixedV(D d,
+                                       hn::Vec<typename PowerTags<D>::U32> ix,
+                                       const FixedExponentTables& tables) {
+  static_assert(kBinomialDegree == 5,
+                "the scheme below is the scalar one for this degree");
+  static_assert(sizeof(LogEntry) == 3 * sizeof(double),
+                "the gather below steps through the log table by three doubles");
+  const typename PowerTags<D>::Float df32;
+  const typename PowerTags<D>::U32 du32;
+  const typename PowerTags<D>::I32 di32;
+  // the logarithm reduction: x = 2^k z, subinterval i, r = z invc - 1
+  const auto tmp = hn::Sub(ix, hn::Set(du32, kLogOffset));
+  const auto i = hn::BitCast(
+      di32, hn::And(hn::ShiftRight<23 - kLogTableBits>(tmp),
+                    hn::Set(du32, (1u << kLogTableBits) - 1)));
+  const auto k = hn::ShiftRight<23>(hn::BitCast(di32, tmp));
+  const auto iz = hn::Sub(ix, hn::And(tmp, hn::Set(du32, 0xff800000u)));
+  const auto z = hn::PromoteTo(d, hn::BitCast(df32, iz));
+  // LogEntry is three doubles: invc of entry i is double 3 i of the table
+  const auto i3 = hn::Add(hn::Add(i, i), i);
+  const auto invc = Gather(d, &kLogTable[0].invc, i3);
+  const auto r = hn::Sub(hn::Mul(z, invc), hn::Set(d, 1.0));
+
+  // (1 + r)^y by the binomial series, grouped as the scalar form groups it
+  const auto& b = tables.binomial;
+  const auto r2 = hn::Mul(r, r);
+  const auto b12 = hn::Add(hn::Set(d, b[0]), hn::Mul(hn::Set(d, b[1]), r));
+  const auto b34 = hn::Add(hn::Set(d, b[2]), hn::Mul(hn::Set(d, b[3]), r));
+  const auto b35 = hn::Add(b34, hn::Mul(hn::Set(d, b[4]), r2));
+  const auto P = hn::Add(hn::Set(d, 1.0),
+                         hn::Mul(r, hn::Add(b12, hn::Mul(r2, b35))));
+
+  // 2^(k y) (1/invc)^y (1 + r)^y
+  const auto k_at = hn::Sub(k, hn::Set(di32, kFixedMinK));
+  const auto two_ky = Gather(d, tables.two_ky.data(), k_at);
+  const auto c_y = Gather(d, tables.c_y.data(), i);
+  return hn::Mul(hn::Mul(two_ky, c_y), P);
+}
+
+// PowF(x[j], y) for the lanes of operands at x, y = 2/3 or 4/3 with its
+// tables: the fast path in the lanes, PowF for the lanes it leaves.
+template <class D>
+HWY_INLINE hn::Vec<typename PowerTags<D>::Float> PowFFixedV(
+    D d, const float* HWY_RESTRICT x, float y,
+    const FixedExponentTables& tables) {
+  const typename PowerTags<D>::Float df32;
+  const typename PowerTags<D>::U32 du32;
+  const typename PowerTags<D>::I32 di32;
+  const auto ix = hn::BitCast(du32, hn::LoadU(df32, x));
+
+  // RoundFast: v - d and v + d round to the same float
+  const auto v = FastApproxFixedV(d, ix, tables);
+  const auto err = hn::Mul(v, hn::Set(d, kFixedRelErr));
+  const auto below = hn::DemoteTo(df32, hn::Sub(v, err));
+  const auto above = hn::DemoteTo(df32, hn::Add(v, err));
+  // a positive normal operand, as PowF tests it: ix - 0x00800000 below
+  // 0x7f000000 as unsigned numbers
+  const auto biased = hn::BitCast(di32, hn::Sub(ix, hn::Set(du32, 0x00800000u)));
+  const auto normal =
+      hn::And(hn::Lt(biased, hn::Set(di32, 0x7f000000)),
+              hn::Gt(biased, hn::Set(di32, -1)));
+  const auto settled =
+      hn::And(hn::Eq(below, above), hn::RebindMask(df32, normal));
+  if (hn::AllTrue(df32, settled)) [[likely]] return below;
+
+  constexpr std::size_t kMax = hn::MaxLanes(decltype(df32)());
+  HWY_ALIGN float lanes[kMax];
+  HWY_ALIGN std::int32_t fast[kMax];
+  hn::Store(below, df32, lanes);
+  hn::Store(hn::VecFromMask(di32, hn::RebindMask(di32, settled)), di32, fast);
+  for (std::size_t lane = 0; lane < hn::Lanes(df32); ++lane) {
+    if (fast[lane] == 0) lanes[lane] = PowF(x[lane], y);
+  }
+  return hn::Load(df32, lanes);
+}
+
+}  // namespace floodwave::power_detail::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif  // per-target include guard
