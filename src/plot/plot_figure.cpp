@@ -31,10 +31,17 @@ constexpr int kTimeBins = 10;    // most intervals on the time axis
 constexpr int kValueBins = 5;    // on each value axis
 constexpr const char* kFont = "DejaVu Sans, Arial, Helvetica, sans-serif";
 
-// Colour-blind-safe colours for the three stations; the runs differ by
-// their dash pattern.
-constexpr std::array<const char*, 3> kStationColours = {"#0072B2", "#D55E00", "#009E73"};
-constexpr std::array<const char*, 4> kRunDashes = {"", "9 4", "2 3", "12 3 3 3"};
+// Colour-blind-safe colours for the three stations, each in three shades;
+// the files differ by their dash pattern first and, past the patterns, by
+// the shade as well, and past those by ever longer dashes, so that no two
+// files share a style however many there are.
+constexpr std::array<std::array<const char*, 3>, 3> kStationShades = {{
+    {"#0072B2", "#003F63", "#56B4E9"},
+    {"#D55E00", "#8A3D00", "#F0A050"},
+    {"#009E73", "#005A42", "#60D0A8"},
+}};
+constexpr std::array<const char*, 6> kRunDashes = {"", "9 4", "2 3", "12 3 3 3", "6 2 2 2 2 2", "16 5"};
+constexpr std::size_t kNamedStyles = kRunDashes.size() * 3;
 
 struct Panel {
   const char* title;
@@ -42,7 +49,40 @@ struct Panel {
 };
 constexpr std::array<Panel, 3> kPanels = {{{"discharge (m³/s)", 0}, {"depth (m)", 1}, {"velocity (m/s)", 2}}};
 
-std::string Dash(std::size_t run) { return kRunDashes[run % kRunDashes.size()]; }
+struct LineStyle {
+  std::string colour;
+  std::string dash;  // empty for a solid line
+};
+
+LineStyle RunStyle(std::size_t run, int station) {
+  const auto& shades = kStationShades[static_cast<std::size_t>(station)];
+  if (run < kNamedStyles) return {shades[run / kRunDashes.size()], kRunDashes[run % kRunDashes.size()]};
+  return {shades[run % 3], std::to_string(18 + run - kNamedStyles) + " 3 2 3"};
+}
+
+void StyledPolyline(SvgWriter& svg, std::span<const drawing::Point> line, const LineStyle& style, const char* width) {
+  if (style.dash.empty()) {
+    svg.Polyline(line, {{"stroke", style.colour}, {"stroke-width", width}});
+  } else {
+    svg.Polyline(line, {{"stroke", style.colour}, {"stroke-width", width}, {"stroke-dasharray", style.dash}});
+  }
+}
+
+void StyledSwatch(SvgWriter& svg, double x, double y, const LineStyle& style) {
+  if (style.dash.empty()) {
+    svg.Line(x, y, x + 30, y, {{"stroke", style.colour}, {"stroke-width", "2.5"}});
+  } else {
+    svg.Line(x, y, x + 30, y, {{"stroke", style.colour}, {"stroke-width", "2.5"}, {"stroke-dasharray", style.dash}});
+  }
+}
+
+// About how wide a label is drawn at 13 px: wide enough for digits, so that
+// labels placed one after another by it never touch.
+double TextWidth(std::string_view text, double size = 13) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;  // code points, not bytes
+  return static_cast<double>(chars) * size * 0.64;
+}
 
 // "B = 10 m, m = 2, ..." with the values as the page prints them.
 std::string ChannelLine(const ResultsHeader& h) {
@@ -77,6 +117,65 @@ std::vector<drawing::Point> Placed(const std::vector<Point>& line, const LinearS
   return placed;
 }
 
+
+// The inflow: black dashes on a white casing, so that they stay visible
+// where they lie on station 1's line (at node 1 the two are the same).
+void InflowLine(SvgWriter& svg, std::span<const drawing::Point> line) {
+  svg.Polyline(line, {{"stroke", "#fff"}, {"stroke-width", "3.4"}, {"stroke-dasharray", "6 4"}});
+  svg.Polyline(line, {{"stroke", "#000"}, {"stroke-width", "1.4"}, {"stroke-dasharray", "6 4"}});
+}
+
+// ---------------------------------------------------------------- legend
+constexpr double kSwatch = 30;
+constexpr double kEntryGap = 26;
+
+struct LegendEntry {
+  enum Kind { kName, kStation, kInflow };
+  Kind kind = kStation;
+  std::size_t run = 0;
+  int station = 0;  // from 0
+  double x = 0;
+  double row = 0;
+  std::string text;
+};
+
+// Each file on a row of its own, its name in a column wide enough for the
+// longest; the entries spaced by their own width and wrapped before the
+// right edge; the inflow last, when it is drawn.
+std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, bool inflow) {
+  std::vector<LegendEntry> entries;
+  const bool several = runs.size() > 1;
+  double name_column = 0;
+  if (several) {
+    for (const PlottedRun& r : runs) name_column = std::max(name_column, TextWidth(r.name + ":") + 14);
+  }
+  double row = 0;
+  for (std::size_t ri = 0; ri < runs.size(); ++ri) {
+    if (several) entries.push_back({LegendEntry::kName, ri, 0, kLeft, row, runs[ri].name + ":"});
+    const double first_x = kLeft + name_column;
+    double lx = first_x;
+    for (int k = 0; k < 3; ++k) {
+      // With several files the entries drop "station k" to fit beside the
+      // file's name.
+      std::string text = StationLabel(*runs[ri].header, k + 1);
+      if (!several) text = "station " + std::to_string(k + 1) + ": " + text;
+      const double w = kSwatch + 6 + TextWidth(text);
+      if (lx > first_x && lx + w > kWidth - 10) {
+        row += 1;
+        lx = first_x;
+      }
+      entries.push_back({LegendEntry::kStation, ri, k, lx, row, text});
+      lx += w + kEntryGap;
+    }
+    row += 1;
+  }
+  if (inflow) {
+    entries.push_back({LegendEntry::kInflow, 0, 0, kLeft, row,
+                       "inflow hydrograph given in the header (Q0, t', QMAX, t'')"});
+  }
+  return entries;
+}
+
 }  // namespace
 
 std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string>& notes) {
@@ -89,6 +188,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
   if (!(t_end > 0)) t_end = 1;
   std::array<double, 3> low{}, high{};
   std::array<bool, 3> any{};
+  bool any_inflow = false;
   auto widen = [&](int q, double v) {
     if (!std::isfinite(v)) return;
     if (!any[q]) low[q] = high[q] = v;
@@ -102,6 +202,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
       if (auto p = r.data->Highest(s)) widen(s % 3, p->v);
     }
     if (auto inflow = Inflow(*r.header, t_end)) {
+      any_inflow = true;
       for (const Point& p : *inflow) widen(0, p.v);
     } else {
       notes.push_back(r.name + ": the inflow hydrograph is not drawn: the header page does not give Qo, t', QMAX and t''");
@@ -115,11 +216,20 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
   }
 
   // ------------------------------------------------------------ geometry
+  // The labels of the run ends sit in a band of their own above the
+  // panels, one row per run, so they cross neither the curves nor each
+  // other; the legend is laid out before anything is drawn so that the
+  // figure is as tall as it needs.
   const double subtitle_lines = static_cast<double>(runs.size());
-  const double top = 44 + 18 * subtitle_lines + 22;
+  const auto ended = static_cast<double>(
+      std::count_if(runs.begin(), runs.end(), [](const PlottedRun& r) { return r.last_time.has_value(); }));
+  const double ending_top = 44 + 18 * subtitle_lines + 8;
+  const double top = ending_top + 16 * ended + 14;
   const double panels_bottom = top + 3 * kPanelHeight + 2 * kPanelGap;
   const double legend_top = panels_bottom + 58;
-  const double height = legend_top + kLegendRow * (static_cast<double>(runs.size()) + 1) + 10;
+  const std::vector<LegendEntry> legend = LayOutLegend(runs, any_inflow);
+  const double legend_rows = legend.empty() ? 0 : legend.back().row + 1;
+  const double height = legend_top + kLegendRow * legend_rows + 10;
 
   const Ticks time_ticks = NiceTicks(0, t_end, kTimeBins, TickRange::kInside);
   const LinearScale x{0, t_end, kLeft, kRight};
@@ -176,20 +286,15 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
     svg.Open("g", {{"clip-path", "url(#" + clip + ")"}, {"fill", "none"}, {"stroke-linejoin", "round"}});
     for (std::size_t ri = 0; ri < runs.size(); ++ri) {
       for (int k = 0; k < 3; ++k) {
-        const char* colour = kStationColours[static_cast<std::size_t>(k)];
+        const LineStyle style = RunStyle(ri, k);
         for (const std::vector<Point>& data : runs[ri].data->Lines(3 * k + q)) {
           const std::vector<drawing::Point> line = Placed(data, x, y);
           if (line.size() == 1) {
             // A lone row (a run stopped at its first step) as a dot.
-            svg.Circle(line[0].x, line[0].y, 3.5, {{"fill", colour}, {"stroke", "none"}});
+            svg.Circle(line[0].x, line[0].y, 3.5, {{"fill", style.colour}, {"stroke", "none"}});
             continue;
           }
-          const std::string dash = Dash(ri);
-          if (dash.empty()) {
-            svg.Polyline(line, {{"stroke", colour}, {"stroke-width", "1.8"}});
-          } else {
-            svg.Polyline(line, {{"stroke", colour}, {"stroke-width", "1.8"}, {"stroke-dasharray", dash}});
-          }
+          StyledPolyline(svg, line, style, "1.8");
         }
       }
     }
@@ -198,7 +303,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
     if (q == 0) {
       for (const PlottedRun& r : runs) {
         if (auto inflow = Inflow(*r.header, t_end)) {
-          svg.Polyline(Placed(*inflow, x, y), {{"stroke", "#555"}, {"stroke-width", "1.3"}, {"stroke-dasharray", "6 4"}});
+          InflowLine(svg, Placed(*inflow, x, y));
         }
       }
     }
@@ -207,50 +312,42 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
   svg.Text((kLeft + kRight) / 2, panels_bottom + 40, "time (s)", {{"text-anchor", "middle"}});
 
   // ------------------------------------------------------------ how each run ended
-  for (std::size_t ri = 0; ri < runs.size(); ++ri) {
-    const PlottedRun& r = runs[ri];
+  double ending_y = ending_top;
+  for (const PlottedRun& r : runs) {
     if (!r.last_time) continue;
     const double xx = x(*r.last_time);
     const bool normal = r.ending == Ending::kNormal;
     const char* colour = normal ? "#444" : "#C00000";
-    svg.Line(xx, top, xx, panels_bottom, {{"stroke", colour}, {"stroke-width", "1.2"}, {"stroke-dasharray", "3 3"}});
+    // The line starts at the panels so that it crosses no other run's
+    // label; the label stands above it, in the run's colour of ending.
+    svg.Line(xx, top, xx, panels_bottom,
+             {{"stroke", colour}, {"stroke-width", "1.2"}, {"stroke-dasharray", "3 3"}});
     std::string label = std::string(EndingText(r.ending));
     label += normal ? ", T = " : " after T = ";
     label += r.last_time_text + " s";
     if (runs.size() > 1) label = r.name + ": " + label;
     // Beside the line, on the side with room.
     const bool left = xx > (kLeft + kRight) / 2;
-    svg.Text(left ? xx - 6 : xx + 6, top + 16 + 16 * static_cast<double>(ri), label,
+    svg.Text(left ? xx - 6 : xx + 6, ending_y + 8, label,
              {{"text-anchor", left ? "end" : "start"}, {"fill", colour}, {"font-weight", "bold"}});
+    ending_y += 16;
   }
 
   // ------------------------------------------------------------ legend
-  double ly = legend_top;
-  for (std::size_t ri = 0; ri < runs.size(); ++ri) {
-    const PlottedRun& r = runs[ri];
-    double lx = kLeft;
-    if (runs.size() > 1) {
-      svg.Text(lx, ly + 4.5, r.name + ":", {{"font-weight", "bold"}});
-      lx += 200;
+  for (const LegendEntry& e : legend) {
+    const double ly = legend_top + kLegendRow * e.row;
+    if (e.kind == LegendEntry::kName) {
+      svg.Text(e.x, ly + 4.5, e.text, {{"font-weight", "bold"}});
+      continue;
     }
-    for (int k = 1; k <= 3; ++k) {
-      const std::string dash = Dash(ri);
-      const char* colour = kStationColours[static_cast<std::size_t>(k - 1)];
-      if (dash.empty()) {
-        svg.Line(lx, ly, lx + 30, ly, {{"stroke", colour}, {"stroke-width", "2.5"}});
-      } else {
-        svg.Line(lx, ly, lx + 30, ly, {{"stroke", colour}, {"stroke-width", "2.5"}, {"stroke-dasharray", dash}});
-      }
-      // With several files each has its row of the legend, and the
-      // entries drop "station k" to fit beside the file's name.
-      const std::string label = StationLabel(*r.header, k);
-      svg.Text(lx + 36, ly + 4.5, runs.size() > 1 ? label : "station " + std::to_string(k) + ": " + label);
-      lx += runs.size() > 1 ? 220 : 250;
+    if (e.kind == LegendEntry::kInflow) {
+      const drawing::Point swatch[] = {{e.x, ly}, {e.x + kSwatch, ly}};
+      InflowLine(svg, swatch);
+    } else {
+      StyledSwatch(svg, e.x, ly, RunStyle(e.run, e.station));
     }
-    ly += kLegendRow;
+    svg.Text(e.x + kSwatch + 6, ly + 4.5, e.text);
   }
-  svg.Line(kLeft, ly, kLeft + 30, ly, {{"stroke", "#555"}, {"stroke-width", "1.5"}, {"stroke-dasharray", "6 4"}});
-  svg.Text(kLeft + 36, ly + 4.5, "inflow hydrograph given in the header (Q0, t', QMAX, t'')");
 
   svg.Close("g");
   return svg.Finish();

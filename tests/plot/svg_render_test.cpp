@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "drawing/svg_writer.h"
@@ -19,6 +21,17 @@ std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+constexpr const char* kInflowDashes = "stroke=\"#000\" stroke-width=\"1.4\" stroke-dasharray=\"6 4\"";
+
+// The value of attribute `name` in the element that starts at `at`, or "".
+std::string Attribute(const std::string& svg, std::size_t at, const std::string& name) {
+  const std::size_t end = svg.find('>', at);
+  const std::size_t found = svg.find(" " + name + "=\"", at);
+  if (found == std::string::npos || found > end) return "";
+  const std::size_t from = found + name.size() + 3;
+  return svg.substr(from, svg.find('"', from) - from);
 }
 
 void ExpectRenders(const TempDir& dir, const std::string& svg) {
@@ -43,9 +56,10 @@ TEST(SvgRender, WorkedExampleHasItsLinesAndLabels) {
   ASSERT_EQ(plot.status, 0) << plot.err;
   const std::string svg = ReadFile(dir / "WAVE.RES.svg");
   ExpectRenders(dir, dir / "WAVE.RES.svg");
-  // Three stations in each of three panels, and the inflow in the first.
-  EXPECT_EQ(Count(svg, "<polyline"), 3u * 3u + 1u);
-  EXPECT_EQ(Count(svg, "stroke-dasharray=\"6 4\""), 2u) << "the inflow and its legend entry";
+  // Three stations in each of three panels, and the inflow (dashes on a
+  // casing) in the first.
+  EXPECT_EQ(Count(svg, "<polyline"), 3u * 3u + 2u + 2u) << "and the inflow's legend entry";
+  EXPECT_EQ(Count(svg, kInflowDashes), 2u) << "the inflow and its legend entry";
   for (const char* label : {"station 1: node 1, x = 0 m", "station 2: node 51, x = 2500 m",
                             "station 3: node 101, x = 5000 m", "discharge (m³/s)", "depth (m)",
                             "velocity (m/s)", "time (s)", "normal end, T = 7200.00 s",
@@ -76,12 +90,56 @@ TEST(SvgRender, SeveralFilesAreOverlaidAndNamed) {
   ASSERT_EQ(plot.status, 0) << plot.err;
   const std::string svg = ReadFile(dir / "both.svg");
   ExpectRenders(dir, dir / "both.svg");
-  EXPECT_EQ(Count(svg, "<polyline"), 2u * (9u + 1u));
+  EXPECT_EQ(Count(svg, "<polyline"), 2u * (9u + 2u) + 2u);
   EXPECT_EQ(Count(svg, ">" + dir / "A.RES" + ":<"), 1u);
   EXPECT_EQ(Count(svg, ">" + dir / "B.RES" + ":<"), 1u);
   EXPECT_EQ(Count(svg, "stroke-dasharray=\"9 4\""), 3u * 3u + 3u) << "the second file's lines and legend";
   EXPECT_EQ(Count(svg, ">" + dir / "A.RES" + ": normal end, T = 3600.00 s<"), 1u);
   EXPECT_EQ(Count(svg, ">" + dir / "B.RES" + ": stopped: Courant condition not met after T = 3180.00 s<"), 1u);
+}
+
+TEST(SvgRender, EveryOneOfSixFilesHasItsOwnStyleAndItsOwnEndLabel) {
+  TempDir dir;
+  std::vector<std::string> args = {"-o", dir / "six.svg"};
+  const char* steps[] = {"0.25", "0.5", "1", "2", "0.125", "0.75"};
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "R" + std::to_string(i) + ".RES";
+    MakeResults(dir, WorkedAnswers(steps[i], "600", "40", name) + "\n");
+    args.push_back(dir / name);
+  }
+  const CommandRun plot = Plot(args);
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "six.svg");
+  ExpectRenders(dir, dir / "six.svg");
+  // The stations' lines: each style (colour and dash) drawn once in each
+  // of the three panels, 6 files x 3 stations styles in all.
+  std::map<std::string, int> styles;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+    const std::string colour = Attribute(svg, at, "stroke");
+    if (colour == "#fff" || colour == "#000") continue;  // the inflow
+    ++styles[colour + " / " + Attribute(svg, at, "stroke-dasharray")];
+  }
+  EXPECT_EQ(styles.size(), 6u * 3u);
+  for (const auto& [style, lines] : styles) EXPECT_EQ(lines, 3) << style;
+  // The end labels: one each, on rows of their own above the top panel.
+  const std::size_t panel = svg.find("<rect x=\"86\"");
+  ASSERT_NE(panel, std::string::npos);
+  const double panel_top = std::stod(Attribute(svg, panel, "y"));
+  std::set<std::string> rows;
+  for (int i = 0; i < 6; ++i) {
+    const std::string label = ">" + dir / ("R" + std::to_string(i) + ".RES") + ": ";
+    int labels = 0;
+    for (std::size_t at = svg.find(label); at != std::string::npos; at = svg.find(label, at + 1)) {
+      const std::size_t text = svg.rfind("<text", at);
+      if (Attribute(svg, text, "fill").empty()) continue;  // the subtitle, not the end
+      const std::string y = Attribute(svg, text, "y");
+      EXPECT_LT(std::stod(y), panel_top) << label;
+      rows.insert(y);
+      ++labels;
+    }
+    EXPECT_EQ(labels, 1) << label;
+  }
+  EXPECT_EQ(rows.size(), 6u) << "six end labels on six rows";
 }
 
 TEST(SvgRender, LongRunStaysSmallAndKeepsItsPeak) {
