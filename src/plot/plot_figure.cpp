@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "drawing/scale.h"
 #include "drawing/svg_writer.h"
@@ -84,11 +85,29 @@ double TextWidth(std::string_view text, double size = 13) {
   return static_cast<double>(chars) * size * 0.64;
 }
 
+// The channel's length as the page prints it or, where the page shows
+// asterisks (10 km or more), NDIV times the printed DX: the length the
+// stations' distances are measured on.
+std::string Length(const ResultsHeader& h) {
+  const FieldValue& LT = h[hf::kFieldLT];
+  if (LT.known()) return TrimNumber(LT.text);
+  const FieldValue& steps = h[hf::kFieldSteps];
+  const FieldValue& DX = h[hf::kFieldDX];
+  if (!steps.known() || !DX.known() || steps.decimals != 0 || steps.scaled < 1 || DX.scaled < 0 ||
+      DX.decimals != 3 || steps.scaled > 1000000 || DX.scaled > 100000000) {
+    return "?";
+  }
+  const std::int64_t scaled = steps.scaled * DX.scaled;  // thousandths of a metre
+  std::string fraction = std::to_string(scaled % 1000);
+  fraction.insert(0, 3 - fraction.size(), '0');
+  return TrimNumber(std::to_string(scaled / 1000) + "." + fraction);
+}
+
 // "B = 10 m, m = 2, ..." with the values as the page prints them.
 std::string ChannelLine(const ResultsHeader& h) {
   auto v = [&](Field f) { return h[f].known() ? TrimNumber(h[f].text) : std::string("?"); };
   return "B = " + v(hf::kFieldB) + " m, m = " + v(hf::kFieldm) + ", Jf = " + v(hf::kFieldJf) +
-         ", n = " + v(hf::kFieldn) + ", hn = " + v(hf::kFieldhn) + " m, LT = " + v(hf::kFieldLT) +
+         ", n = " + v(hf::kFieldn) + ", hn = " + v(hf::kFieldhn) + " m, LT = " + Length(h) +
          " m, DT = " + v(hf::kFieldDT) + " s";
 }
 

@@ -70,6 +70,18 @@ TEST(SvgRender, WorkedExampleHasItsLinesAndLabels) {
   for (const char* tick : {">0<", ">1000<", ">7000<"}) EXPECT_GE(Count(svg, tick), 1u) << tick;
 }
 
+TEST(SvgRender, ALengthTooLongForItsFieldIsTakenAsNdivTimesDx) {
+  TempDir dir;
+  // LT = 20000 m prints as asterisks on the header page.
+  MakeResults(dir, "10\n2\n0.0005\n0.03\n2.5\n20000\n3600\n300\n7200\n\n2\n600\n1 51 101\n30\nLONG.RES\n");
+  const CommandRun plot = Plot({"-o", dir / "long.svg", dir / "LONG.RES"});
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "long.svg");
+  EXPECT_EQ(Count(svg, "LT = 20000 m,"), 1u);
+  EXPECT_EQ(Count(svg, "LT = ?"), 0u);
+  EXPECT_EQ(Count(svg, "node 101, x = 20000 m<"), 1u);
+}
+
 TEST(SvgRender, RunStoppedByACheckIsMarkedAfterItsLastRow) {
   TempDir dir;
   MakeResults(dir, "10\n2\n0.001\n0.03\n2\n1000\n600\n50\n1800\n\n1\n600\n1 50 101\n10\nSTOP.RES\n\n");
