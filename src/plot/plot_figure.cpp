@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "companion/wave_events.h"
 #include "drawing/scale.h"
 #include "drawing/svg_writer.h"
 
@@ -23,13 +24,13 @@ namespace hf = header_fields;
 
 // ---------------------------------------------------------------- layout
 constexpr double kWidth = 1000;
-constexpr double kLeft = 86;     // room for the tick labels and the axis titles
+constexpr double kLeft = 86;  // room for the tick labels and the axis titles
 constexpr double kRight = 970;
 constexpr double kPanelHeight = 190;
 constexpr double kPanelGap = 22;
 constexpr double kLegendRow = 20;
-constexpr int kTimeBins = 10;    // most intervals on the time axis
-constexpr int kValueBins = 5;    // on each value axis
+constexpr int kTimeBins = 10;  // most intervals on the time axis
+constexpr int kValueBins = 5;  // on each value axis
 constexpr const char* kFont = "DejaVu Sans, Arial, Helvetica, sans-serif";
 
 // Colour-blind-safe colours for the three stations, each in three shades;
@@ -93,8 +94,8 @@ std::string Length(const ResultsHeader& h) {
   if (LT.known()) return TrimNumber(LT.text);
   const FieldValue& steps = h[hf::kFieldSteps];
   const FieldValue& DX = h[hf::kFieldDX];
-  if (!steps.known() || !DX.known() || steps.decimals != 0 || steps.scaled < 1 || DX.scaled < 0 ||
-      DX.decimals != 3 || steps.scaled > 1000000 || DX.scaled > 100000000) {
+  if (!steps.known() || !DX.known() || steps.decimals != 0 || steps.scaled < 1 || DX.scaled < 0 || DX.decimals != 3 ||
+      steps.scaled > 1000000 || DX.scaled > 100000000) {
     return "?";
   }
   const std::int64_t scaled = steps.scaled * DX.scaled;  // thousandths of a metre
@@ -114,8 +115,8 @@ std::string ChannelLine(const ResultsHeader& h) {
 std::string StationLabel(const ResultsHeader& h, int k) {
   const std::optional<int> node = h.Node(k);
   const FieldValue& x = h.Distance(k);
-  return "node " + (node ? std::to_string(*node) : std::string("?")) + ", x = " +
-         (x.known() ? TrimNumber(x.text) : std::string("?")) + " m";
+  return "node " + (node ? std::to_string(*node) : std::string("?")) +
+         ", x = " + (x.known() ? TrimNumber(x.text) : std::string("?")) + " m";
 }
 
 std::optional<std::vector<Point>> Inflow(const ResultsHeader& h, double t_end) {
@@ -128,20 +129,99 @@ std::optional<std::vector<Point>> Inflow(const ResultsHeader& h, double t_end) {
 }
 
 // Data points (time, value) placed on the drawing.
-std::vector<drawing::Point> Placed(const std::vector<Point>& line, const LinearScale& x,
-                                   const LinearScale& y) {
+std::vector<drawing::Point> Placed(const std::vector<Point>& line, const LinearScale& x, const LinearScale& y) {
   std::vector<drawing::Point> placed;
   placed.reserve(line.size());
   for (const Point& pt : line) placed.push_back({x(pt.t), y(pt.v)});
   return placed;
 }
 
-
 // The inflow: black dashes on a white casing, so that they stay visible
 // where they lie on station 1's line (at node 1 the two are the same).
 void InflowLine(SvgWriter& svg, std::span<const drawing::Point> line) {
   svg.Polyline(line, {{"stroke", "#fff"}, {"stroke-width", "3.4"}, {"stroke-dasharray", "6 4"}});
   svg.Polyline(line, {{"stroke", "#000"}, {"stroke-width", "1.4"}, {"stroke-dasharray", "6 4"}});
+}
+
+// ---------------------------------------------------------------- peaks
+// Each station's peak in the discharge panel: a dot in the line's colour
+// and "312.456 m³/s at 1234.00 s", the row as printed,, beside it on
+// the side with room and moved down past any label already placed.
+void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs, const LinearScale& x, const LinearScale& y, double y0,
+               double y1) {
+  struct Box {
+    double left, right, top, bottom;
+  };
+  std::vector<Box> placed;
+  for (std::size_t ri = 0; ri < runs.size(); ++ri) {
+    for (int k = 0; k < 3; ++k) {
+      const std::optional<StationPeak>& peak = runs[ri].peaks[static_cast<std::size_t>(k)];
+      if (!peak) continue;
+      const double px = x(peak->t), py = y(peak->q);
+      if (px < kLeft || px > kRight || py < y0 - 1 || py > y1 + 1) continue;  // outside the window
+      const LineStyle style = RunStyle(ri, k);
+      svg.Circle(px, py, 4, {{"fill", style.colour}, {"stroke", "#fff"}, {"stroke-width", "1.2"}});
+      const std::string label = peak->q_text + " m³/s at " + peak->t_text + " s";
+      const double w = TextWidth(label, 11);
+      const bool left = px + 8 + w > kRight;
+      Box box{left ? px - 8 - w : px + 8, left ? px - 8 : px + 8 + w, py - 4, py + 9};
+      for (bool moved = true; moved;) {
+        moved = false;
+        for (const Box& b : placed) {
+          if (box.left < b.right && b.left < box.right && box.top < b.bottom && b.top < box.bottom) {
+            box.top = b.bottom + 1;
+            box.bottom = box.top + 13;
+            moved = true;
+          }
+        }
+      }
+      placed.push_back(box);
+      svg.Text(box.left, box.bottom - 3, label,
+               {{"font-size", "11"},
+                {"fill", style.colour},
+                {"class", "peak"},
+                {"stroke", "#fff"},
+                {"stroke-width", "3"},
+                {"paint-order", "stroke"}});
+    }
+  }
+}
+
+// ---------------------------------------------------------------- time axis
+struct TimeAxis {
+  std::vector<double> values;
+  std::vector<std::string> labels;
+  std::string title;
+};
+
+// In seconds up to two hours; beyond, in hours and minutes with ticks at
+// round multiples of a minute, an hour or a day.
+TimeAxis MakeTimeAxis(double from, double to) {
+  TimeAxis axis;
+  if (to - from <= 7200) {
+    const Ticks ticks = NiceTicks(from, to, kTimeBins, TickRange::kInside);
+    for (int i = 0; i < ticks.count; ++i) {
+      axis.values.push_back(ticks.Value(i));
+      axis.labels.push_back(TickLabel(ticks, i));
+    }
+    axis.title = "time (s)";
+    return axis;
+  }
+  constexpr double kSteps[] = {600, 900, 1200, 1800, 3600, 7200, 10800, 14400, 21600, 43200, 86400};
+  double step = 0;
+  for (double candidate : kSteps) {
+    if ((to - from) / candidate <= kTimeBins) {
+      step = candidate;
+      break;
+    }
+  }
+  if (step == 0) step = 86400 * NiceTicks(0, (to - from) / 86400, kTimeBins, TickRange::kCover).step;
+  for (double v = std::ceil(from / step) * step; v <= to; v += step) {
+    axis.values.push_back(v);
+    axis.labels.push_back(HoursMinutes(v));
+  }
+  axis.title = "time (h:mm)";
+  return axis;
 }
 
 // ---------------------------------------------------------------- legend
@@ -189,15 +269,15 @@ std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, bool inf
     row += 1;
   }
   if (inflow) {
-    entries.push_back({LegendEntry::kInflow, 0, 0, kLeft, row,
-                       "inflow hydrograph given in the header (Q0, t', QMAX, t'')"});
+    entries.push_back(
+        {LegendEntry::kInflow, 0, 0, kLeft, row, "inflow hydrograph given in the header (Q0, t', QMAX, t'')"});
   }
   return entries;
 }
 
 }  // namespace
 
-std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string>& notes) {
+std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& window, std::vector<std::string>& notes) {
   // ------------------------------------------------------------ ranges
   double t_end = 0;
   for (const PlottedRun& r : runs) {
@@ -205,6 +285,9 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
     if (r.last_time) t_end = std::max(t_end, *r.last_time);
   }
   if (!(t_end > 0)) t_end = 1;
+  const double t_from = window.from.value_or(0);
+  double t_to = window.to.value_or(t_end);
+  if (!(t_to > t_from)) t_to = t_from + 1;  // a window past the end of every run
   std::array<double, 3> low{}, high{};
   std::array<bool, 3> any{};
   bool any_inflow = false;
@@ -224,12 +307,12 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
       any_inflow = true;
       for (const Point& p : *inflow) widen(0, p.v);
     } else {
-      notes.push_back(r.name + ": the inflow hydrograph is not drawn: the header page does not give Qo, t', QMAX and t''");
+      notes.push_back(r.name +
+                      ": the inflow hydrograph is not drawn: the header page does not give Qo, t', QMAX and t''");
     }
     for (int k = 1; k <= 3; ++k) {
       if (!r.header->Distance(k).known()) {
-        notes.push_back(r.name + ": the distance of station " + std::to_string(k) +
-                        " is not given by the header page");
+        notes.push_back(r.name + ": the distance of station " + std::to_string(k) + " is not given by the header page");
       }
     }
   }
@@ -250,8 +333,8 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
   const double legend_rows = legend.empty() ? 0 : legend.back().row + 1;
   const double height = legend_top + kLegendRow * legend_rows + 10;
 
-  const Ticks time_ticks = NiceTicks(0, t_end, kTimeBins, TickRange::kInside);
-  const LinearScale x{0, t_end, kLeft, kRight};
+  const TimeAxis time_axis = MakeTimeAxis(t_from, t_to);
+  const LinearScale x{t_from, t_to, kLeft, kRight};
 
   SvgWriter svg(kWidth, height);
   svg.Open("g", {{"font-family", kFont}, {"font-size", "13"}, {"fill", "#000"}});
@@ -288,16 +371,15 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
       svg.Line(kLeft - 5, yy, kLeft, yy, {{"stroke", "#000"}});
       svg.Text(kLeft - 8, yy + 4.5, TickLabel(ticks, i), {{"text-anchor", "end"}});
     }
-    for (int i = 0; i < time_ticks.count; ++i) {
-      const double xx = x(time_ticks.Value(i));
+    for (std::size_t i = 0; i < time_axis.values.size(); ++i) {
+      const double xx = x(time_axis.values[i]);
       svg.Line(xx, y0, xx, y1, {{"stroke", "#ddd"}, {"stroke-width", "1"}});
       svg.Line(xx, y1, xx, y1 + 5, {{"stroke", "#000"}});
       if (p + 1 == kPanels.size()) {
-        svg.Text(xx, y1 + 20, TickLabel(time_ticks, i), {{"text-anchor", "middle"}});
+        svg.Text(xx, y1 + 20, time_axis.labels[i], {{"text-anchor", "middle"}});
       }
     }
-    svg.Rect(kLeft, y0, kRight - kLeft, kPanelHeight,
-             {{"fill", "none"}, {"stroke", "#000"}, {"stroke-width", "1"}});
+    svg.Rect(kLeft, y0, kRight - kLeft, kPanelHeight, {{"fill", "none"}, {"stroke", "#000"}, {"stroke-width", "1"}});
     const double mid = (y0 + y1) / 2;
     svg.Text(20, mid, kPanels[p].title,
              {{"text-anchor", "middle"}, {"transform", "rotate(-90 20 " + SvgWriter::Number(mid) + ")"}});
@@ -327,20 +409,25 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
       }
     }
     svg.Close("g");
+    if (q == 0) MarkPeaks(svg, runs, x, y, y0, y1);
   }
-  svg.Text((kLeft + kRight) / 2, panels_bottom + 40, "time (s)", {{"text-anchor", "middle"}});
+  svg.Text((kLeft + kRight) / 2, panels_bottom + 40, time_axis.title, {{"text-anchor", "middle"}});
 
-  // ------------------------------------------------------------ how each run ended
+  // ------------------------------------------------------------ how each run
+  // ended
   double ending_y = ending_top;
   for (const PlottedRun& r : runs) {
     if (!r.last_time) continue;
-    const double xx = x(*r.last_time);
+    const double at = x(*r.last_time);
+    const bool inside = at >= kLeft && at <= kRight;
+    const double xx = std::clamp(at, kLeft, kRight);
     const bool normal = r.ending == Ending::kNormal;
     const char* colour = normal ? "#444" : "#C00000";
     // The line starts at the panels so that it crosses no other run's
     // label; the label stands above it, in the run's colour of ending.
-    svg.Line(xx, top, xx, panels_bottom,
-             {{"stroke", colour}, {"stroke-width", "1.2"}, {"stroke-dasharray", "3 3"}});
+    if (inside) {
+      svg.Line(xx, top, xx, panels_bottom, {{"stroke", colour}, {"stroke-width", "1.2"}, {"stroke-dasharray", "3 3"}});
+    }
     std::string label = std::string(EndingText(r.ending));
     label += normal ? ", T = " : " after T = ";
     label += r.last_time_text + " s";
@@ -370,6 +457,66 @@ std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string
 
   svg.Close("g");
   return svg.Finish();
+}
+
+void PeakTracker::Add(const Row& row) {
+  for (int k = 0; k < 3; ++k) {
+    Station& s = stations_[static_cast<std::size_t>(k)];
+    const FieldValue& q = row.Q(k + 1);
+    if (s.after_pending) {
+      s.known_after = q.known();
+      s.after_pending = false;
+    }
+    if (q.known() && companion::TakesTheLargest(q.scaled, s.largest)) {
+      s.largest = q.scaled;
+      s.row = rows_;
+      s.known_before = s.previous_known;
+      s.known_after = false;
+      s.after_pending = true;
+      s.at.reset();
+      if (row.time.known())
+        s.at = StationPeak{row.time.value(), q.value(), std::string(row.time.text), std::string(q.text)};
+    }
+    s.previous_known = q.known();
+  }
+  ++rows_;
+}
+
+std::array<std::optional<StationPeak>, 3> PeakTracker::Peaks() const {
+  std::array<std::optional<StationPeak>, 3> peaks;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Station& s = stations_[k];
+    if (!s.largest) continue;
+    const companion::LargestPlace place{s.row, rows_, s.known_before, s.known_after};
+    if (companion::IsPeak(place)) peaks[k] = s.at;
+  }
+  return peaks;
+}
+
+std::optional<double> ParseTime(std::string_view text) {
+  auto digits = [](std::string_view d) {
+    return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const std::size_t colon = text.find(':');
+  if (colon != std::string_view::npos) {
+    const std::string_view h = text.substr(0, colon), m = text.substr(colon + 1);
+    if (!digits(h) || h.size() > 6 || m.size() != 2 || !digits(m) || m[0] > '5') return std::nullopt;
+    return std::stod(std::string(h)) * 3600 + std::stod(std::string(m)) * 60;
+  }
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? "x" : text.substr(point + 1);
+  if (!digits(whole) || whole.size() > 9 ||
+      (point != std::string_view::npos && !fraction.empty() && !digits(fraction))) {
+    return std::nullopt;
+  }
+  return std::stod(std::string(text));
+}
+
+std::string HoursMinutes(double seconds) {
+  const auto minutes = static_cast<long long>(std::llround(seconds / 60));
+  const std::string mm = std::to_string(minutes % 60);
+  return std::to_string(minutes / 60) + ":" + (mm.size() < 2 ? "0" : "") + mm;
 }
 
 }  // namespace floodwave::plot

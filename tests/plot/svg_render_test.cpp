@@ -2,10 +2,12 @@
 // the lines and labels it should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "drawing/svg_writer.h"
 #include "plot/plot_runner.h"
@@ -60,10 +62,10 @@ TEST(SvgRender, WorkedExampleHasItsLinesAndLabels) {
   // casing) in the first.
   EXPECT_EQ(Count(svg, "<polyline"), 3u * 3u + 2u + 2u) << "and the inflow's legend entry";
   EXPECT_EQ(Count(svg, kInflowDashes), 2u) << "the inflow and its legend entry";
-  for (const char* label : {"station 1: node 1, x = 0 m", "station 2: node 51, x = 2500 m",
-                            "station 3: node 101, x = 5000 m", "discharge (m³/s)", "depth (m)",
-                            "velocity (m/s)", "time (s)", "normal end, T = 7200.00 s",
-                            "B = 10 m, m = 2, Jf = 0.0005, n = 0.03, hn = 2.5 m, LT = 5000 m, DT = 0.25 s"}) {
+  for (const char* label :
+       {"station 1: node 1, x = 0 m", "station 2: node 51, x = 2500 m", "station 3: node 101, x = 5000 m",
+        "discharge (m³/s)", "depth (m)", "velocity (m/s)", "time (s)", "normal end, T = 7200.00 s",
+        "B = 10 m, m = 2, Jf = 0.0005, n = 0.03, hn = 2.5 m, LT = 5000 m, DT = 0.25 s"}) {
     EXPECT_EQ(Count(svg, std::string(">") + label + "<"), 1u) << label;
   }
   // Round ticks of the time axis.
@@ -152,6 +154,66 @@ TEST(SvgRender, EveryOneOfSixFilesHasItsOwnStyleAndItsOwnEndLabel) {
     EXPECT_EQ(labels, 1) << label;
   }
   EXPECT_EQ(rows.size(), 6u) << "six end labels on six rows";
+}
+
+// The peak marks of the discharge panel: their texts in panel order.
+std::vector<std::string> PeakMarks(const std::string& svg) {
+  std::vector<std::string> marks;
+  for (std::size_t at = svg.find("class=\"peak\""); at != std::string::npos; at = svg.find("class=\"peak\"", at + 1)) {
+    const std::size_t from = svg.find('>', at) + 1;
+    marks.push_back(Attribute(svg, svg.rfind("<text", at), "fill") + " " +
+                    svg.substr(from, svg.find('<', from) - from));
+  }
+  return marks;
+}
+
+TEST(SvgRender, PeaksAreMarkedWithTheirPrintedValuesOnlyWhereTheRowsShowOne) {
+  TempDir dir;
+  // A short wave: it peaks at stations 1 and 2, and station 3's largest
+  // discharge is still the last row's.
+  MakeResults(dir, "10\n2\n0.0005\n0.03\n2.5\n5000\n600\n300\n1200\n\n0.25\n1500\n1 51 101\n20\nP.RES\n");
+  const CommandRun plot = Plot({"-o", dir / "p.svg", dir / "P.RES"});
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "p.svg");
+  ExpectRenders(dir, dir / "p.svg");
+  EXPECT_EQ(PeakMarks(svg),
+            (std::vector<std::string>{"#0072B2 300.000 m³/s at 600.00 s", "#D55E00 177.452 m³/s at 1140.00 s"}));
+  // Cut before station 2's peak, the rows no longer show it falling.
+  const CommandRun cut = Plot({"-o", dir / "cut.svg", "--to", "1000", dir / "P.RES"});
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  EXPECT_EQ(PeakMarks(ReadFile(dir / "cut.svg")).size(), 1u) << "the peak outside the window is not marked";
+}
+
+TEST(SvgRender, LongRunsAreInHoursAndAWindowZoomsOnTheEvent) {
+  TempDir dir;
+  MakeResults(dir, WorkedAnswers("0.25", "9000", "4", "H.RES"));  // a row a second
+  const auto time_labels = [](const std::string& svg) {
+    std::vector<std::string> labels;
+    const std::string axis = "text-anchor=\"middle\">";
+    for (std::size_t at = svg.find(axis); at != std::string::npos; at = svg.find(axis, at + 1)) {
+      const std::size_t from = at + axis.size();
+      labels.push_back(svg.substr(from, svg.find('<', from) - from));
+    }
+    return labels;
+  };
+  const CommandRun whole = Plot({"-o", dir / "h.svg", dir / "H.RES"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string svg = ReadFile(dir / "h.svg");
+  ExpectRenders(dir, dir / "h.svg");
+  EXPECT_EQ(time_labels(svg), (std::vector<std::string>{"0:00", "0:15", "0:30", "0:45", "1:00", "1:15", "1:30", "1:45",
+                                                        "2:00", "2:15", "2:30", "time (h:mm)"}));
+  // Up to two hours the axis stays in seconds.
+  const CommandRun zoom = Plot({"-o", dir / "z.svg", "--from", "0:50", "--to", "7800", dir / "H.RES"});
+  ASSERT_EQ(zoom.status, 0) << zoom.err;
+  const std::string zoomed = ReadFile(dir / "z.svg");
+  ExpectRenders(dir, dir / "z.svg");
+  EXPECT_EQ(time_labels(zoomed), (std::vector<std::string>{"3000", "3500", "4000", "4500", "5000", "5500", "6000",
+                                                           "6500", "7000", "7500", "time (s)"}));
+  // The lines keep their detail in the window: its own 800 bins, not the
+  // 427 that bins over the whole run would leave in it.
+  const std::size_t line = zoomed.find("<polyline");
+  const std::string points = Attribute(zoomed, line, "points");
+  EXPECT_GT(static_cast<std::size_t>(std::count(points.begin(), points.end(), ',')), 700u);
 }
 
 TEST(SvgRender, LongRunStaysSmallAndKeepsItsPeak) {
