@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "companion/wave_events.h"
 #include "drawing/scale.h"
@@ -224,6 +225,43 @@ TimeAxis MakeTimeAxis(double from, double to) {
   return axis;
 }
 
+// ---------------------------------------------------------------- names
+// The inputs of a run as the header page prints them, by the names the
+// dialogue asks for them (what follows from them, such as DX, is left out).
+constexpr std::pair<Field, const char*> kInputs[] = {
+    {hf::kFieldB, "B"},          {hf::kFieldm, "m"},         {hf::kFieldJf, "Jf"},        {hf::kFieldn, "n"},
+    {hf::kFieldhn, "hn"},        {hf::kFieldLT, "LT"},       {hf::kFieldQo, "Q0"},        {hf::kFieldTPEAK, "t'"},
+    {hf::kFieldQMAX, "QMAX"},    {hf::kFieldTDECAY, "t''"},  {hf::kFieldSteps, "NDIV"},   {hf::kFieldDT, "DT"},
+    {hf::kFieldTMAX, "TMAX"},    {hf::kFieldNFREQ, "NFREQ"}, {hf::kFieldNode1, "node 1"}, {hf::kFieldNode2, "node 2"},
+    {hf::kFieldNode3, "node 3"},
+};
+
+// Overlaid files named by the inputs in which they differ from one another
+// ("n = 0.03, QMAX = 300"): what the reader compares. A file keeps its path
+// when nothing differs, or when another file shows the same values.
+std::vector<std::string> OverlayNames(std::span<const PlottedRun> runs) {
+  std::vector<std::string> names(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) names[i] = runs[i].name;
+  if (runs.size() < 2) return names;
+  auto shown = [](const PlottedRun& r, Field f) {
+    return f == hf::kFieldLT ? Length(*r.header) : TrimNumber(r.header->Shown(f));
+  };
+  std::vector<std::string> labels(runs.size());
+  for (const auto& [field, name] : kInputs) {
+    bool differs = false;
+    for (const PlottedRun& r : runs) differs = differs || shown(r, field) != shown(runs[0], field);
+    if (!differs) continue;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      labels[i] += (labels[i].empty() ? "" : ", ") + std::string(name) + " = " + shown(runs[i], field);
+    }
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (labels[i].empty() || std::count(labels.begin(), labels.end(), labels[i]) > 1) continue;
+    names[i] = labels[i];
+  }
+  return names;
+}
+
 // ---------------------------------------------------------------- legend
 constexpr double kSwatch = 30;
 constexpr double kEntryGap = 26;
@@ -241,16 +279,17 @@ struct LegendEntry {
 // Each file on a row of its own, its name in a column wide enough for the
 // longest; the entries spaced by their own width and wrapped before the
 // right edge; the inflow last, when it is drawn.
-std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, bool inflow) {
+std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, std::span<const std::string> names,
+                                      bool inflow) {
   std::vector<LegendEntry> entries;
   const bool several = runs.size() > 1;
   double name_column = 0;
   if (several) {
-    for (const PlottedRun& r : runs) name_column = std::max(name_column, TextWidth(r.name + ":") + 14);
+    for (const std::string& name : names) name_column = std::max(name_column, TextWidth(name + ":") + 14);
   }
   double row = 0;
   for (std::size_t ri = 0; ri < runs.size(); ++ri) {
-    if (several) entries.push_back({LegendEntry::kName, ri, 0, kLeft, row, runs[ri].name + ":"});
+    if (several) entries.push_back({LegendEntry::kName, ri, 0, kLeft, row, names[ri] + ":"});
     const double first_x = kLeft + name_column;
     double lx = first_x;
     for (int k = 0; k < 3; ++k) {
@@ -329,7 +368,8 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& windo
   const double top = ending_top + 16 * ended + 14;
   const double panels_bottom = top + 3 * kPanelHeight + 2 * kPanelGap;
   const double legend_top = panels_bottom + 58;
-  const std::vector<LegendEntry> legend = LayOutLegend(runs, any_inflow);
+  const std::vector<std::string> names = OverlayNames(runs);
+  const std::vector<LegendEntry> legend = LayOutLegend(runs, names, any_inflow);
   const double legend_rows = legend.empty() ? 0 : legend.back().row + 1;
   const double height = legend_top + kLegendRow * legend_rows + 10;
 
@@ -346,7 +386,9 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& windo
   svg.Text(kLeft, 26, title, {{"font-size", "17"}, {"font-weight", "bold"}});
   for (std::size_t i = 0; i < runs.size(); ++i) {
     std::string line = ChannelLine(*runs[i].header);
-    if (runs.size() > 1) line = runs[i].name + ": " + line;
+    if (runs.size() > 1) {
+      line = (names[i] == runs[i].name ? names[i] : names[i] + " (" + runs[i].name + ")") + ": " + line;
+    }
     svg.Text(kLeft, 48 + 18 * static_cast<double>(i), line);
   }
 
@@ -431,7 +473,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& windo
     std::string label = std::string(EndingText(r.ending));
     label += normal ? ", T = " : " after T = ";
     label += r.last_time_text + " s";
-    if (runs.size() > 1) label = r.name + ": " + label;
+    if (runs.size() > 1) label = names[static_cast<std::size_t>(&r - runs.data())] + ": " + label;
     // Beside the line, on the side with room.
     const bool left = xx > (kLeft + kRight) / 2;
     svg.Text(left ? xx - 6 : xx + 6, ending_y + 8, label,

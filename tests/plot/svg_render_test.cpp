@@ -95,7 +95,7 @@ TEST(SvgRender, RunStoppedByACheckIsMarkedAfterItsLastRow) {
   EXPECT_EQ(Count(svg, "<circle"), 9u) << "a lone row is a dot in each panel";
 }
 
-TEST(SvgRender, SeveralFilesAreOverlaidAndNamed) {
+TEST(SvgRender, SeveralFilesAreOverlaidAndNamedByWhatDiffers) {
   TempDir dir;
   MakeResults(dir, WorkedAnswers("0.25", "3600", "240", "A.RES"));
   // The larger step breaks the Courant condition at T = 3180 s.
@@ -105,11 +105,25 @@ TEST(SvgRender, SeveralFilesAreOverlaidAndNamed) {
   const std::string svg = ReadFile(dir / "both.svg");
   ExpectRenders(dir, dir / "both.svg");
   EXPECT_EQ(Count(svg, "<polyline"), 2u * (9u + 2u) + 2u);
-  EXPECT_EQ(Count(svg, ">" + dir / "A.RES" + ":<"), 1u);
-  EXPECT_EQ(Count(svg, ">" + dir / "B.RES" + ":<"), 1u);
+  EXPECT_EQ(Count(svg, ">DT = 0.25, NFREQ = 240:<"), 1u) << "the legend";
+  EXPECT_EQ(Count(svg, ">DT = 0.5, NFREQ = 120:<"), 1u);
+  EXPECT_EQ(Count(svg, ">DT = 0.25, NFREQ = 240 (" + dir / "A.RES" + "): B = 10 m,"), 1u) << "the subtitle";
   EXPECT_EQ(Count(svg, "stroke-dasharray=\"9 4\""), 3u * 3u + 3u) << "the second file's lines and legend";
-  EXPECT_EQ(Count(svg, ">" + dir / "A.RES" + ": normal end, T = 3600.00 s<"), 1u);
-  EXPECT_EQ(Count(svg, ">" + dir / "B.RES" + ": stopped: Courant condition not met after T = 3180.00 s<"), 1u);
+  EXPECT_EQ(Count(svg, ">DT = 0.25, NFREQ = 240: normal end, T = 3600.00 s<"), 1u);
+  EXPECT_EQ(Count(svg, ">DT = 0.5, NFREQ = 120: stopped: Courant condition not met after T = 3180.00 s<"), 1u);
+
+  // A copy shows the same values as A.RES: the two keep their paths.
+  std::filesystem::copy_file(dir / "A.RES", dir / "C.RES");
+  const CommandRun three = Plot({"-o", dir / "three.svg", dir / "A.RES", dir / "B.RES", dir / "C.RES"});
+  ASSERT_EQ(three.status, 0) << three.err;
+  const std::string svg3 = ReadFile(dir / "three.svg");
+  EXPECT_EQ(Count(svg3, ">" + dir / "A.RES" + ":<"), 1u);
+  EXPECT_EQ(Count(svg3, ">" + dir / "C.RES" + ":<"), 1u);
+  EXPECT_EQ(Count(svg3, ">DT = 0.5, NFREQ = 120:<"), 1u);
+  // Nothing differs at all: the paths.
+  const CommandRun same = Plot({"-o", dir / "same.svg", dir / "A.RES", dir / "C.RES"});
+  ASSERT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(Count(ReadFile(dir / "same.svg"), ">" + dir / "C.RES" + ": normal end, T = 3600.00 s<"), 1u);
 }
 
 TEST(SvgRender, EveryOneOfSixFilesHasItsOwnStyleAndItsOwnEndLabel) {
@@ -141,7 +155,7 @@ TEST(SvgRender, EveryOneOfSixFilesHasItsOwnStyleAndItsOwnEndLabel) {
   const double panel_top = std::stod(Attribute(svg, panel, "y"));
   std::set<std::string> rows;
   for (int i = 0; i < 6; ++i) {
-    const std::string label = ">" + dir / ("R" + std::to_string(i) + ".RES") + ": ";
+    const std::string label = std::string(">DT = ") + steps[i] + ": ";
     int labels = 0;
     for (std::size_t at = svg.find(label); at != std::string::npos; at = svg.find(label, at + 1)) {
       const std::size_t text = svg.rfind("<text", at);
