@@ -26,7 +26,7 @@ constexpr int kPlotBins = 800;
 
 constexpr std::string_view kUsage =
     "usage: floodwave-plot [-o OUT.svg] [--csv OUT.csv|-] [--summary] [--summary-csv OUT.csv|-]\n"
-    "                      [--from T] [--to T] [--force] RESULTS [RESULTS...]\n";
+    "                      [--from T] [--to T] [--stage] [--force] RESULTS [RESULTS...]\n";
 
 constexpr std::string_view kHelp =
     "Reads results files written by floodwave and draws their hydrographs,\n"
@@ -38,6 +38,8 @@ constexpr std::string_view kHelp =
     "  --summary-csv OUT.csv the summary, one CSV line per station; - for standard output\n"
     "  --from T, --to T      draw only this stretch of time: seconds (1800)\n"
     "                        or hours and minutes (0:30)\n"
+    "  --stage               the water level above the bed at the downstream end\n"
+    "                        (Jf * (LT - x) + depth) in place of the depth\n"
     "  --force               replace output files that exist\n"
     "  --help                this text\n"
     "\n"
@@ -50,7 +52,7 @@ constexpr std::string_view kHelp =
 
 struct Options {
   std::optional<std::string> plot, csv, summary_csv;
-  TimeWindow window;
+  FigureOptions window;
   bool summary = false;
   bool force = false;
   bool help = false;
@@ -60,7 +62,8 @@ struct Options {
 constexpr companion::OptionSpec kOptions[] = {
     {"-o", "a file name"}, {"--csv", "a file name"}, {"--summary-csv", "a file name"},
     {"--summary", ""},     {"--force", ""},          {"--help", ""},
-    {"--from", "a time"},  {"--to", "a time"},       {"-h", ""}};
+    {"--from", "a time"},  {"--to", "a time"},       {"--stage", ""},
+    {"-h", ""}};
 
 // The options, or the complaint that goes before the usage.
 std::optional<Options> Parse(std::span<const std::string> args, std::string& complaint) {
@@ -72,6 +75,7 @@ std::optional<Options> Parse(std::span<const std::string> args, std::string& com
   o.summary_csv = parsed->Value("--summary-csv");
   o.summary = parsed->Flag("--summary");
   o.force = parsed->Flag("--force");
+  o.window.stage = parsed->Flag("--stage");
   o.help = parsed->Flag("--help") || parsed->Flag("-h");
   o.inputs = parsed->words;
   o.inputs.insert(o.inputs.end(), parsed->after_end.begin(), parsed->after_end.end());

@@ -130,11 +130,22 @@ std::optional<std::vector<Point>> Inflow(const ResultsHeader& h, double t_end) {
 }
 
 // Data points (time, value) placed on the drawing.
-std::vector<drawing::Point> Placed(const std::vector<Point>& line, const LinearScale& x, const LinearScale& y) {
+std::vector<drawing::Point> Placed(const std::vector<Point>& line, double shift, const LinearScale& x,
+                                   const LinearScale& y) {
   std::vector<drawing::Point> placed;
   placed.reserve(line.size());
-  for (const Point& pt : line) placed.push_back({x(pt.t), y(pt.v)});
+  for (const Point& pt : line) placed.push_back({x(pt.t), y(pt.v + shift)});
   return placed;
+}
+
+// The height of station k's bed above the bed at the downstream end,
+// Jf * (LT - x), from the values the header page prints.
+std::optional<double> BedAboveTheEnd(const ResultsHeader& h, int k) {
+  const std::optional<double> Jf = h.Value(hf::kFieldJf);
+  const std::string LT = Length(h);
+  const FieldValue& x = h.Distance(k);
+  if (!Jf || LT == "?" || !x.known()) return std::nullopt;
+  return *Jf * (std::stod(LT) - x.value());
 }
 
 // The inflow: black dashes on a white casing, so that they stay visible
@@ -177,13 +188,7 @@ void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs, const LinearSca
         }
       }
       placed.push_back(box);
-      svg.Text(box.left, box.bottom - 3, label,
-               {{"font-size", "11"},
-                {"fill", style.colour},
-                {"class", "peak"},
-                {"stroke", "#fff"},
-                {"stroke-width", "3"},
-                {"paint-order", "stroke"}});
+      svg.Text(box.left, box.bottom - 3, label, {{"font-size", "11"}, {"fill", style.colour}, {"class", "peak"}});
     }
   }
 }
@@ -267,7 +272,7 @@ constexpr double kSwatch = 30;
 constexpr double kEntryGap = 26;
 
 struct LegendEntry {
-  enum Kind { kName, kStation, kInflow };
+  enum Kind { kName, kStation, kInflow, kNote };
   Kind kind = kStation;
   std::size_t run = 0;
   int station = 0;  // from 0
@@ -279,8 +284,8 @@ struct LegendEntry {
 // Each file on a row of its own, its name in a column wide enough for the
 // longest; the entries spaced by their own width and wrapped before the
 // right edge; the inflow last, when it is drawn.
-std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, std::span<const std::string> names,
-                                      bool inflow) {
+std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, std::span<const std::string> names, bool inflow,
+                                      bool stage) {
   std::vector<LegendEntry> entries;
   const bool several = runs.size() > 1;
   double name_column = 0;
@@ -310,13 +315,18 @@ std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, std::spa
   if (inflow) {
     entries.push_back(
         {LegendEntry::kInflow, 0, 0, kLeft, row, "inflow hydrograph given in the header (Q0, t', QMAX, t'')"});
+    row += 1;
+  }
+  if (stage) {
+    entries.push_back({LegendEntry::kNote, 0, 0, kLeft, row,
+                       "stage: the water level above the bed at the downstream end, Jf · (LT − x) + depth"});
   }
   return entries;
 }
 
 }  // namespace
 
-std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& window, std::vector<std::string>& notes) {
+std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& window, std::vector<std::string>& notes) {
   // ------------------------------------------------------------ ranges
   double t_end = 0;
   for (const PlottedRun& r : runs) {
@@ -337,10 +347,27 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& windo
     high[q] = std::max(high[q], v);
     any[q] = true;
   };
-  for (const PlottedRun& r : runs) {
+  // With --stage, what is added to a station's depth: its bed's height
+  // above the downstream end's; nothing when it is not known.
+  std::vector<std::array<std::optional<double>, 3>> shift(runs.size());
+  for (std::size_t ri = 0; ri < runs.size(); ++ri) {
+    for (int k = 0; k < 3; ++k) {
+      auto& at = shift[ri][static_cast<std::size_t>(k)];
+      at = window.stage ? BedAboveTheEnd(*runs[ri].header, k + 1) : 0.0;
+      if (!at) {
+        notes.push_back(runs[ri].name + ": the stage of station " + std::to_string(k + 1) +
+                        " is not drawn: the header page does not give its bed level (Jf, LT or its distance)");
+      }
+    }
+  }
+  for (std::size_t ri = 0; ri < runs.size(); ++ri) {
+    const PlottedRun& r = runs[ri];
     for (int s = 0; s < kSeriesPerRun; ++s) {
-      if (auto p = r.data->Lowest(s)) widen(s % 3, p->v);
-      if (auto p = r.data->Highest(s)) widen(s % 3, p->v);
+      std::optional<double> by = 0.0;
+      if (s % 3 == 1) by = shift[ri][static_cast<std::size_t>(s / 3)];
+      if (!by) continue;
+      if (auto p = r.data->Lowest(s)) widen(s % 3, p->v + *by);
+      if (auto p = r.data->Highest(s)) widen(s % 3, p->v + *by);
     }
     if (auto inflow = Inflow(*r.header, t_end)) {
       any_inflow = true;
@@ -369,7 +396,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& windo
   const double panels_bottom = top + 3 * kPanelHeight + 2 * kPanelGap;
   const double legend_top = panels_bottom + 58;
   const std::vector<std::string> names = OverlayNames(runs);
-  const std::vector<LegendEntry> legend = LayOutLegend(runs, names, any_inflow);
+  const std::vector<LegendEntry> legend = LayOutLegend(runs, names, any_inflow, window.stage);
   const double legend_rows = legend.empty() ? 0 : legend.back().row + 1;
   const double height = legend_top + kLegendRow * legend_rows + 10;
 
@@ -423,15 +450,17 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& windo
     }
     svg.Rect(kLeft, y0, kRight - kLeft, kPanelHeight, {{"fill", "none"}, {"stroke", "#000"}, {"stroke-width", "1"}});
     const double mid = (y0 + y1) / 2;
-    svg.Text(20, mid, kPanels[p].title,
+    svg.Text(20, mid, q == 1 && window.stage ? "stage (m)" : kPanels[p].title,
              {{"text-anchor", "middle"}, {"transform", "rotate(-90 20 " + SvgWriter::Number(mid) + ")"}});
 
     svg.Open("g", {{"clip-path", "url(#" + clip + ")"}, {"fill", "none"}, {"stroke-linejoin", "round"}});
     for (std::size_t ri = 0; ri < runs.size(); ++ri) {
       for (int k = 0; k < 3; ++k) {
         const LineStyle style = RunStyle(ri, k);
+        const std::optional<double> by = q == 1 ? shift[ri][static_cast<std::size_t>(k)] : 0.0;
+        if (!by) continue;
         for (const std::vector<Point>& data : runs[ri].data->Lines(3 * k + q)) {
-          const std::vector<drawing::Point> line = Placed(data, x, y);
+          const std::vector<drawing::Point> line = Placed(data, *by, x, y);
           if (line.size() == 1) {
             // A lone row (a run stopped at its first step) as a dot.
             svg.Circle(line[0].x, line[0].y, 3.5, {{"fill", style.colour}, {"stroke", "none"}});
@@ -446,7 +475,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& windo
     if (q == 0) {
       for (const PlottedRun& r : runs) {
         if (auto inflow = Inflow(*r.header, t_end)) {
-          InflowLine(svg, Placed(*inflow, x, y));
+          InflowLine(svg, Placed(*inflow, 0, x, y));
         }
       }
     }
@@ -486,6 +515,10 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& windo
     const double ly = legend_top + kLegendRow * e.row;
     if (e.kind == LegendEntry::kName) {
       svg.Text(e.x, ly + 4.5, e.text, {{"font-weight", "bold"}});
+      continue;
+    }
+    if (e.kind == LegendEntry::kNote) {
+      svg.Text(e.x, ly + 4.5, e.text);
       continue;
     }
     if (e.kind == LegendEntry::kInflow) {

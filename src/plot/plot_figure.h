@@ -57,15 +57,17 @@ struct PlottedRun {
   std::array<std::optional<StationPeak>, 3> peaks;
 };
 
-// The stretch of time drawn: from 0 to the end of the longest run unless
-// given.
-struct TimeWindow {
+// What the figure shows: the stretch of time (from 0 to the end of the
+// longest run unless given), and the stage (the water level above the bed
+// at the downstream end) in place of the depth.
+struct FigureOptions {
   std::optional<double> from, to;
+  bool stage = false;
 };
 
 // The SVG document. Anything the figure leaves out for want of a value
 // (the inflow without Qo, distances without DX) is added to `notes`.
-std::string DrawFigure(std::span<const PlottedRun> runs, const TimeWindow& window, std::vector<std::string>& notes);
+std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& window, std::vector<std::string>& notes);
 
 // A time as the options give it: seconds ("1800", "1800.5") or hours and
 // minutes ("1:30"); nothing when it is neither or negative.

@@ -230,6 +230,46 @@ TEST(SvgRender, LongRunsAreInHoursAndAWindowZoomsOnTheEvent) {
   EXPECT_GT(static_cast<std::size_t>(std::count(points.begin(), points.end(), ',')), 700u);
 }
 
+// The first point of every polyline, in document order.
+std::vector<floodwave::drawing::Point> FirstPoints(const std::string& svg) {
+  std::vector<floodwave::drawing::Point> points;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+    const std::string first = Attribute(svg, at, "points");
+    points.push_back({std::stod(first), std::stod(first.substr(first.find(',') + 1))});
+  }
+  return points;
+}
+
+TEST(SvgRender, StageIsTheDepthAboveTheDownstreamBed) {
+  TempDir dir;
+  // Uniform flow at first: 2.5 m deep everywhere, on a bed 0.0005 * 5000 =
+  // 2.5 m higher at station 1 than at station 3, 1.25 m at station 2.
+  MakeResults(dir, WorkedAnswers("0.25", "600", "40", "S.RES"));
+  for (const bool stage : {false, true}) {
+    std::vector<std::string> args = {"-o", dir / "s.svg", "--force", dir / "S.RES"};
+    if (stage) args.push_back("--stage");
+    const CommandRun plot = Plot(args);
+    ASSERT_EQ(plot.status, 0) << plot.err;
+    const std::string svg = ReadFile(dir / "s.svg");
+    ExpectRenders(dir, dir / "s.svg");
+    EXPECT_EQ(Count(svg, ">stage (m)<"), stage ? 1u : 0u);
+    EXPECT_EQ(Count(svg, ">depth (m)<"), stage ? 0u : 1u);
+    EXPECT_EQ(Count(svg, ">stage: the water level above the bed at the downstream end"), stage ? 1u : 0u);
+    // The second panel's lines come after the first's three and the
+    // inflow's two.
+    const std::vector<floodwave::drawing::Point> first = FirstPoints(svg);
+    ASSERT_GE(first.size(), 8u);
+    const double y1 = first[5].y, y2 = first[6].y, y3 = first[7].y;
+    if (!stage) {
+      EXPECT_EQ(y1, y3);
+      EXPECT_EQ(y2, y3);
+    } else {
+      EXPECT_LT(y1, y2) << "station 1 stands highest";
+      EXPECT_NEAR(y3 - y1, 2 * (y3 - y2), 0.2) << "the bed falls evenly along the channel";
+    }
+  }
+}
+
 TEST(SvgRender, LongRunStaysSmallAndKeepsItsPeak) {
   TempDir dir;
   // Every step of a 40000 s run: 320001 rows.
