@@ -6,6 +6,7 @@
 #include <system_error>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "companion/options.h"
@@ -25,7 +26,7 @@ constexpr int kPlotBins = 800;
 
 constexpr std::string_view kUsage =
     "usage: floodwave-plot [-o OUT.svg] [--csv OUT.csv|-] [--summary] [--summary-csv OUT.csv|-]\n"
-    "                      [--force] RESULTS [RESULTS...]\n";
+    "                      [--from T] [--to T] [--stage] [--force] RESULTS [RESULTS...]\n";
 
 constexpr std::string_view kHelp =
     "Reads results files written by floodwave and draws their hydrographs,\n"
@@ -35,6 +36,10 @@ constexpr std::string_view kHelp =
     "  --csv OUT.csv         every row and station as CSV; - for standard output\n"
     "  --summary             the summary table on standard output\n"
     "  --summary-csv OUT.csv the summary, one CSV line per station; - for standard output\n"
+    "  --from T, --to T      draw only this stretch of time: seconds (1800)\n"
+    "                        or hours and minutes (0:30)\n"
+    "  --stage               the water level above the bed at the downstream end\n"
+    "                        (Jf * (LT - x) + depth) in place of the depth\n"
     "  --force               replace output files that exist\n"
     "  --help                this text\n"
     "\n"
@@ -47,6 +52,7 @@ constexpr std::string_view kHelp =
 
 struct Options {
   std::optional<std::string> plot, csv, summary_csv;
+  FigureOptions window;
   bool summary = false;
   bool force = false;
   bool help = false;
@@ -56,6 +62,7 @@ struct Options {
 constexpr companion::OptionSpec kOptions[] = {
     {"-o", "a file name"}, {"--csv", "a file name"}, {"--summary-csv", "a file name"},
     {"--summary", ""},     {"--force", ""},          {"--help", ""},
+    {"--from", "a time"},  {"--to", "a time"},       {"--stage", ""},
     {"-h", ""}};
 
 // The options, or the complaint that goes before the usage.
@@ -68,10 +75,24 @@ std::optional<Options> Parse(std::span<const std::string> args, std::string& com
   o.summary_csv = parsed->Value("--summary-csv");
   o.summary = parsed->Flag("--summary");
   o.force = parsed->Flag("--force");
+  o.window.stage = parsed->Flag("--stage");
   o.help = parsed->Flag("--help") || parsed->Flag("-h");
   o.inputs = parsed->words;
   o.inputs.insert(o.inputs.end(), parsed->after_end.begin(), parsed->after_end.end());
   if (o.help) return o;
+  for (const auto& [name, bound] : {std::pair{"--from", &o.window.from}, std::pair{"--to", &o.window.to}}) {
+    if (const std::optional<std::string> text = parsed->Value(name)) {
+      *bound = ParseTime(*text);
+      if (!*bound) {
+        complaint = std::string(name) + " " + *text + ": not a time (seconds such as 1800, or h:mm such as 0:30)";
+        return std::nullopt;
+      }
+    }
+  }
+  if (o.window.from && o.window.to && !(*o.window.from < *o.window.to)) {
+    complaint = "--from must come before --to";
+    return std::nullopt;
+  }
   if (o.inputs.empty()) {
     complaint = "no results file given";
     return std::nullopt;
@@ -113,6 +134,7 @@ struct Run {
   std::optional<ResultsHeader> header;
   std::unique_ptr<Decimator> data;
   std::unique_ptr<SummaryBuilder> summary;
+  PeakTracker peaks;
   ReadResult read;
   std::int64_t rows_without_time = 0;
 };
@@ -184,24 +206,29 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
     RowHandlers handlers;
     handlers.on_header = [&](const ResultsHeader& header) {
       run.header = header;
-      const std::optional<double> tmax = header.Value(header_fields::kFieldTMAX);
-      const double width = tmax && *tmax > 0 ? *tmax / kPlotBins : 1.0;
-      run.data = std::make_unique<Decimator>(kSeriesPerRun, kPlotBins, 0.0, width);
+      // The bins cover the window drawn, so a zoom keeps its detail.
+      const double from = o.window.from.value_or(0);
+      const std::optional<double> to = o.window.to ? o.window.to : header.Value(header_fields::kFieldTMAX);
+      const double width = to && *to > from ? (*to - from) / kPlotBins : 1.0;
+      run.data = std::make_unique<Decimator>(kSeriesPerRun, kPlotBins, from, width);
       run.summary = std::make_unique<SummaryBuilder>(run.name, *run.header);
       if (rows_csv) rows_csv->Begin(run.name, *run.header);
     };
     handlers.on_row = [&](const Row& row) {
       if (rows_csv) rows_csv->Add(row);
       run.summary->Add(row);
+      run.peaks.Add(row);
       if (!row.time.known()) {
         ++run.rows_without_time;
         return;
       }
+      const double t = row.time.value();
+      if ((o.window.from && t < *o.window.from) || (o.window.to && t > *o.window.to)) return;
       std::array<std::optional<double>, kSeriesPerRun> v;
       for (std::size_t s = 0; s < v.size(); ++s) {
         if (row.values[s].known()) v[s] = row.values[s].value();
       }
-      run.data->Add(row.time.value(), v);
+      run.data->Add(t, v);
     };
     run.read = ReadResultsFile(run.name, handlers);
     if (!run.read.ok) {
@@ -230,10 +257,11 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
       p.ending = run.read.ending;
       if (run.read.last_time) p.last_time = run.read.last_time->value();
       p.last_time_text = run.read.last_time_text;
+      p.peaks = run.peaks.Peaks();
       plotted.push_back(std::move(p));
     }
     std::vector<std::string> notes;
-    plot->Write(DrawFigure(plotted, notes));
+    plot->Write(DrawFigure(plotted, o.window, notes));
     for (const std::string& n : notes) report.Say(o.plot.value_or(""), 0, "note", n);
   }
   if (summary_csv) {

@@ -1,12 +1,16 @@
 // The figure: three panels over one time axis (discharge, depth,
 // velocity), one line per station and results file, the inflow hydrograph
-// of the header as a dashed reference, how each run ended, a title and a
-// legend. Drawn as SVG.
+// of the header as a dashed reference, each station's peak marked with its
+// printed value and time, how each run ended, a title and a legend. Drawn
+// as SVG.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plot/companion_names.h"
@@ -17,6 +21,32 @@ namespace floodwave::plot {
 // Series of a run's decimator: Q, H, U of station 1, then 2, then 3.
 inline constexpr int kSeriesPerRun = 9;
 
+// A station's peak discharge as the rows print it.
+struct StationPeak {
+  double t = 0;
+  double q = 0;
+  std::string t_text, q_text;
+};
+
+// Follows the discharges of the three stations row by row and keeps the
+// largest of each, marked only when the rows show a real peak (see
+// companion::IsPeak).
+class PeakTracker {
+ public:
+  void Add(const Row& row);
+  std::array<std::optional<StationPeak>, 3> Peaks() const;
+
+ private:
+  struct Station {
+    std::optional<std::int64_t> largest;
+    std::int64_t row = 0;
+    bool known_before = false, known_after = false, after_pending = false, previous_known = false;
+    std::optional<StationPeak> at;  // nothing when the row has no printed time
+  };
+  std::array<Station, 3> stations_;
+  std::int64_t rows_ = 0;
+};
+
 struct PlottedRun {
   std::string name;  // as the user named the file
   const ResultsHeader* header = nullptr;
@@ -24,10 +54,26 @@ struct PlottedRun {
   Ending ending = Ending::kCut;
   std::optional<double> last_time;  // of the last row
   std::string last_time_text;
+  std::array<std::optional<StationPeak>, 3> peaks;
+};
+
+// What the figure shows: the stretch of time (from 0 to the end of the
+// longest run unless given), and the stage (the water level above the bed
+// at the downstream end) in place of the depth.
+struct FigureOptions {
+  std::optional<double> from, to;
+  bool stage = false;
 };
 
 // The SVG document. Anything the figure leaves out for want of a value
 // (the inflow without Qo, distances without DX) is added to `notes`.
-std::string DrawFigure(std::span<const PlottedRun> runs, std::vector<std::string>& notes);
+std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& window, std::vector<std::string>& notes);
+
+// A time as the options give it: seconds ("1800", "1800.5") or hours and
+// minutes ("1:30"); nothing when it is neither or negative.
+std::optional<double> ParseTime(std::string_view text);
+
+// "1:30" for 5400 s: the label of a time axis in hours.
+std::string HoursMinutes(double seconds);
 
 }  // namespace floodwave::plot

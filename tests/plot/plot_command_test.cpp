@@ -43,6 +43,27 @@ TEST(PlotCommand, BadUsageGivesTheUsageAndStatusTwo) {
     EXPECT_NE(r.err.find("usage: floodwave-plot"), std::string::npos);
     EXPECT_EQ(r.out, "");
   }
+  // The window drawn: each bad time named, and the order checked.
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } times[] = {
+      {{"--from", "abc"}, "--from abc: not a time"},
+      {{"--to", "1:75"}, "--to 1:75: not a time"},
+      {{"--to", "1:5"}, "--to 1:5: not a time"},
+      {{"--from", "-60"}, "--from -60: not a time"},
+      {{"--from", "1e3"}, "--from 1e3: not a time"},
+      {{"--to", ""}, "--to needs a time"},
+      {{"--from", "7200", "--to", "3600"}, "--from must come before --to"},
+      {{"--from", "1:00", "--to", "3600"}, "--from must come before --to"},
+  };
+  for (const auto& c : times) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", dir / "p.svg", dir / "a.res"});
+    const CommandRun r = Plot(args);
+    EXPECT_EQ(r.status, kExitBadUsage) << c.says;
+    EXPECT_NE(r.err.find(std::string("floodwave-plot: ") + c.says), std::string::npos) << r.err;
+  }
   EXPECT_EQ(FilesIn(dir.path()).size(), 1u) << "nothing written";
 }
 
@@ -170,8 +191,7 @@ TEST(PlotCommand, CutFileIsUsedAndMarked) {
   ASSERT_EQ(r.status, kExitOk) << r.err;
   EXPECT_NE(r.err.find("cut.res:30: warning: the file ends in the middle of a line"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("file cut short: no end message after T = 40.00 s (5 rows)"), std::string::npos) << r.out;
-  EXPECT_NE(ReadFile(dir / "cut.svg").find(">file cut short: no end message after T = 40.00 s<"),
-            std::string::npos);
+  EXPECT_NE(ReadFile(dir / "cut.svg").find(">file cut short: no end message after T = 40.00 s<"), std::string::npos);
 }
 
 TEST(PlotCommand, AsterisksInTheHeaderLeaveOutWhatDependsOnThem) {

@@ -2,8 +2,12 @@
 // the lines and labels it should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "drawing/svg_writer.h"
 #include "plot/plot_runner.h"
@@ -19,6 +23,17 @@ std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+constexpr const char* kInflowDashes = "stroke=\"#000\" stroke-width=\"1.4\" stroke-dasharray=\"6 4\"";
+
+// The value of attribute `name` in the element that starts at `at`, or "".
+std::string Attribute(const std::string& svg, std::size_t at, const std::string& name) {
+  const std::size_t end = svg.find('>', at);
+  const std::size_t found = svg.find(" " + name + "=\"", at);
+  if (found == std::string::npos || found > end) return "";
+  const std::size_t from = found + name.size() + 3;
+  return svg.substr(from, svg.find('"', from) - from);
 }
 
 void ExpectRenders(const TempDir& dir, const std::string& svg) {
@@ -43,17 +58,30 @@ TEST(SvgRender, WorkedExampleHasItsLinesAndLabels) {
   ASSERT_EQ(plot.status, 0) << plot.err;
   const std::string svg = ReadFile(dir / "WAVE.RES.svg");
   ExpectRenders(dir, dir / "WAVE.RES.svg");
-  // Three stations in each of three panels, and the inflow in the first.
-  EXPECT_EQ(Count(svg, "<polyline"), 3u * 3u + 1u);
-  EXPECT_EQ(Count(svg, "stroke-dasharray=\"6 4\""), 2u) << "the inflow and its legend entry";
-  for (const char* label : {"station 1: node 1, x = 0 m", "station 2: node 51, x = 2500 m",
-                            "station 3: node 101, x = 5000 m", "discharge (m³/s)", "depth (m)",
-                            "velocity (m/s)", "time (s)", "normal end, T = 7200.00 s",
-                            "B = 10 m, m = 2, Jf = 0.0005, n = 0.03, hn = 2.5 m, LT = 5000 m, DT = 0.25 s"}) {
+  // Three stations in each of three panels, and the inflow (dashes on a
+  // casing) in the first.
+  EXPECT_EQ(Count(svg, "<polyline"), 3u * 3u + 2u + 2u) << "and the inflow's legend entry";
+  EXPECT_EQ(Count(svg, kInflowDashes), 2u) << "the inflow and its legend entry";
+  for (const char* label :
+       {"station 1: node 1, x = 0 m", "station 2: node 51, x = 2500 m", "station 3: node 101, x = 5000 m",
+        "discharge (m³/s)", "depth (m)", "velocity (m/s)", "time (s)", "normal end, T = 7200.00 s",
+        "B = 10 m, m = 2, Jf = 0.0005, n = 0.03, hn = 2.5 m, LT = 5000 m, DT = 0.25 s"}) {
     EXPECT_EQ(Count(svg, std::string(">") + label + "<"), 1u) << label;
   }
   // Round ticks of the time axis.
   for (const char* tick : {">0<", ">1000<", ">7000<"}) EXPECT_GE(Count(svg, tick), 1u) << tick;
+}
+
+TEST(SvgRender, ALengthTooLongForItsFieldIsTakenAsNdivTimesDx) {
+  TempDir dir;
+  // LT = 20000 m prints as asterisks on the header page.
+  MakeResults(dir, "10\n2\n0.0005\n0.03\n2.5\n20000\n3600\n300\n7200\n\n2\n600\n1 51 101\n30\nLONG.RES\n");
+  const CommandRun plot = Plot({"-o", dir / "long.svg", dir / "LONG.RES"});
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "long.svg");
+  EXPECT_EQ(Count(svg, "LT = 20000 m,"), 1u);
+  EXPECT_EQ(Count(svg, "LT = ?"), 0u);
+  EXPECT_EQ(Count(svg, "node 101, x = 20000 m<"), 1u);
 }
 
 TEST(SvgRender, RunStoppedByACheckIsMarkedAfterItsLastRow) {
@@ -67,7 +95,7 @@ TEST(SvgRender, RunStoppedByACheckIsMarkedAfterItsLastRow) {
   EXPECT_EQ(Count(svg, "<circle"), 9u) << "a lone row is a dot in each panel";
 }
 
-TEST(SvgRender, SeveralFilesAreOverlaidAndNamed) {
+TEST(SvgRender, SeveralFilesAreOverlaidAndNamedByWhatDiffers) {
   TempDir dir;
   MakeResults(dir, WorkedAnswers("0.25", "3600", "240", "A.RES"));
   // The larger step breaks the Courant condition at T = 3180 s.
@@ -76,12 +104,170 @@ TEST(SvgRender, SeveralFilesAreOverlaidAndNamed) {
   ASSERT_EQ(plot.status, 0) << plot.err;
   const std::string svg = ReadFile(dir / "both.svg");
   ExpectRenders(dir, dir / "both.svg");
-  EXPECT_EQ(Count(svg, "<polyline"), 2u * (9u + 1u));
-  EXPECT_EQ(Count(svg, ">" + dir / "A.RES" + ":<"), 1u);
-  EXPECT_EQ(Count(svg, ">" + dir / "B.RES" + ":<"), 1u);
+  EXPECT_EQ(Count(svg, "<polyline"), 2u * (9u + 2u) + 2u);
+  EXPECT_EQ(Count(svg, ">DT = 0.25, NFREQ = 240:<"), 1u) << "the legend";
+  EXPECT_EQ(Count(svg, ">DT = 0.5, NFREQ = 120:<"), 1u);
+  EXPECT_EQ(Count(svg, ">DT = 0.25, NFREQ = 240 (" + dir / "A.RES" + "): B = 10 m,"), 1u) << "the subtitle";
   EXPECT_EQ(Count(svg, "stroke-dasharray=\"9 4\""), 3u * 3u + 3u) << "the second file's lines and legend";
-  EXPECT_EQ(Count(svg, ">" + dir / "A.RES" + ": normal end, T = 3600.00 s<"), 1u);
-  EXPECT_EQ(Count(svg, ">" + dir / "B.RES" + ": stopped: Courant condition not met after T = 3180.00 s<"), 1u);
+  EXPECT_EQ(Count(svg, ">DT = 0.25, NFREQ = 240: normal end, T = 3600.00 s<"), 1u);
+  EXPECT_EQ(Count(svg, ">DT = 0.5, NFREQ = 120: stopped: Courant condition not met after T = 3180.00 s<"), 1u);
+
+  // A copy shows the same values as A.RES: the two keep their paths.
+  std::filesystem::copy_file(dir / "A.RES", dir / "C.RES");
+  const CommandRun three = Plot({"-o", dir / "three.svg", dir / "A.RES", dir / "B.RES", dir / "C.RES"});
+  ASSERT_EQ(three.status, 0) << three.err;
+  const std::string svg3 = ReadFile(dir / "three.svg");
+  EXPECT_EQ(Count(svg3, ">" + dir / "A.RES" + ":<"), 1u);
+  EXPECT_EQ(Count(svg3, ">" + dir / "C.RES" + ":<"), 1u);
+  EXPECT_EQ(Count(svg3, ">DT = 0.5, NFREQ = 120:<"), 1u);
+  // Nothing differs at all: the paths.
+  const CommandRun same = Plot({"-o", dir / "same.svg", dir / "A.RES", dir / "C.RES"});
+  ASSERT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(Count(ReadFile(dir / "same.svg"), ">" + dir / "C.RES" + ": normal end, T = 3600.00 s<"), 1u);
+}
+
+TEST(SvgRender, EveryOneOfSixFilesHasItsOwnStyleAndItsOwnEndLabel) {
+  TempDir dir;
+  std::vector<std::string> args = {"-o", dir / "six.svg"};
+  const char* steps[] = {"0.25", "0.5", "1", "2", "0.125", "0.75"};
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "R" + std::to_string(i) + ".RES";
+    MakeResults(dir, WorkedAnswers(steps[i], "600", "40", name) + "\n");
+    args.push_back(dir / name);
+  }
+  const CommandRun plot = Plot(args);
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "six.svg");
+  ExpectRenders(dir, dir / "six.svg");
+  // The stations' lines: each style (colour and dash) drawn once in each
+  // of the three panels, 6 files x 3 stations styles in all.
+  std::map<std::string, int> styles;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+    const std::string colour = Attribute(svg, at, "stroke");
+    if (colour == "#fff" || colour == "#000") continue;  // the inflow
+    ++styles[colour + " / " + Attribute(svg, at, "stroke-dasharray")];
+  }
+  EXPECT_EQ(styles.size(), 6u * 3u);
+  for (const auto& [style, lines] : styles) EXPECT_EQ(lines, 3) << style;
+  // The end labels: one each, on rows of their own above the top panel.
+  const std::size_t panel = svg.find("<rect x=\"86\"");
+  ASSERT_NE(panel, std::string::npos);
+  const double panel_top = std::stod(Attribute(svg, panel, "y"));
+  std::set<std::string> rows;
+  for (int i = 0; i < 6; ++i) {
+    const std::string label = std::string(">DT = ") + steps[i] + ": ";
+    int labels = 0;
+    for (std::size_t at = svg.find(label); at != std::string::npos; at = svg.find(label, at + 1)) {
+      const std::size_t text = svg.rfind("<text", at);
+      if (Attribute(svg, text, "fill").empty()) continue;  // the subtitle, not the end
+      const std::string y = Attribute(svg, text, "y");
+      EXPECT_LT(std::stod(y), panel_top) << label;
+      rows.insert(y);
+      ++labels;
+    }
+    EXPECT_EQ(labels, 1) << label;
+  }
+  EXPECT_EQ(rows.size(), 6u) << "six end labels on six rows";
+}
+
+// The peak marks of the discharge panel: their texts in panel order.
+std::vector<std::string> PeakMarks(const std::string& svg) {
+  std::vector<std::string> marks;
+  for (std::size_t at = svg.find("class=\"peak\""); at != std::string::npos; at = svg.find("class=\"peak\"", at + 1)) {
+    const std::size_t from = svg.find('>', at) + 1;
+    marks.push_back(Attribute(svg, svg.rfind("<text", at), "fill") + " " +
+                    svg.substr(from, svg.find('<', from) - from));
+  }
+  return marks;
+}
+
+TEST(SvgRender, PeaksAreMarkedWithTheirPrintedValuesOnlyWhereTheRowsShowOne) {
+  TempDir dir;
+  // A short wave: it peaks at stations 1 and 2, and station 3's largest
+  // discharge is still the last row's.
+  MakeResults(dir, "10\n2\n0.0005\n0.03\n2.5\n5000\n600\n300\n1200\n\n0.25\n1500\n1 51 101\n20\nP.RES\n");
+  const CommandRun plot = Plot({"-o", dir / "p.svg", dir / "P.RES"});
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "p.svg");
+  ExpectRenders(dir, dir / "p.svg");
+  EXPECT_EQ(PeakMarks(svg),
+            (std::vector<std::string>{"#0072B2 300.000 m³/s at 600.00 s", "#D55E00 177.452 m³/s at 1140.00 s"}));
+  // Cut before station 2's peak, the rows no longer show it falling.
+  const CommandRun cut = Plot({"-o", dir / "cut.svg", "--to", "1000", dir / "P.RES"});
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  EXPECT_EQ(PeakMarks(ReadFile(dir / "cut.svg")).size(), 1u) << "the peak outside the window is not marked";
+}
+
+TEST(SvgRender, LongRunsAreInHoursAndAWindowZoomsOnTheEvent) {
+  TempDir dir;
+  MakeResults(dir, WorkedAnswers("0.25", "9000", "4", "H.RES"));  // a row a second
+  const auto time_labels = [](const std::string& svg) {
+    std::vector<std::string> labels;
+    const std::string axis = "text-anchor=\"middle\">";
+    for (std::size_t at = svg.find(axis); at != std::string::npos; at = svg.find(axis, at + 1)) {
+      const std::size_t from = at + axis.size();
+      labels.push_back(svg.substr(from, svg.find('<', from) - from));
+    }
+    return labels;
+  };
+  const CommandRun whole = Plot({"-o", dir / "h.svg", dir / "H.RES"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string svg = ReadFile(dir / "h.svg");
+  ExpectRenders(dir, dir / "h.svg");
+  EXPECT_EQ(time_labels(svg), (std::vector<std::string>{"0:00", "0:15", "0:30", "0:45", "1:00", "1:15", "1:30", "1:45",
+                                                        "2:00", "2:15", "2:30", "time (h:mm)"}));
+  // Up to two hours the axis stays in seconds.
+  const CommandRun zoom = Plot({"-o", dir / "z.svg", "--from", "0:50", "--to", "7800", dir / "H.RES"});
+  ASSERT_EQ(zoom.status, 0) << zoom.err;
+  const std::string zoomed = ReadFile(dir / "z.svg");
+  ExpectRenders(dir, dir / "z.svg");
+  EXPECT_EQ(time_labels(zoomed), (std::vector<std::string>{"3000", "3500", "4000", "4500", "5000", "5500", "6000",
+                                                           "6500", "7000", "7500", "time (s)"}));
+  // The lines keep their detail in the window: its own 800 bins, not the
+  // 427 that bins over the whole run would leave in it.
+  const std::size_t line = zoomed.find("<polyline");
+  const std::string points = Attribute(zoomed, line, "points");
+  EXPECT_GT(static_cast<std::size_t>(std::count(points.begin(), points.end(), ',')), 700u);
+}
+
+// The first point of every polyline, in document order.
+std::vector<floodwave::drawing::Point> FirstPoints(const std::string& svg) {
+  std::vector<floodwave::drawing::Point> points;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+    const std::string first = Attribute(svg, at, "points");
+    points.push_back({std::stod(first), std::stod(first.substr(first.find(',') + 1))});
+  }
+  return points;
+}
+
+TEST(SvgRender, StageIsTheDepthAboveTheDownstreamBed) {
+  TempDir dir;
+  // Uniform flow at first: 2.5 m deep everywhere, on a bed 0.0005 * 5000 =
+  // 2.5 m higher at station 1 than at station 3, 1.25 m at station 2.
+  MakeResults(dir, WorkedAnswers("0.25", "600", "40", "S.RES"));
+  for (const bool stage : {false, true}) {
+    std::vector<std::string> args = {"-o", dir / "s.svg", "--force", dir / "S.RES"};
+    if (stage) args.push_back("--stage");
+    const CommandRun plot = Plot(args);
+    ASSERT_EQ(plot.status, 0) << plot.err;
+    const std::string svg = ReadFile(dir / "s.svg");
+    ExpectRenders(dir, dir / "s.svg");
+    EXPECT_EQ(Count(svg, ">stage (m)<"), stage ? 1u : 0u);
+    EXPECT_EQ(Count(svg, ">depth (m)<"), stage ? 0u : 1u);
+    EXPECT_EQ(Count(svg, ">stage: the water level above the bed at the downstream end"), stage ? 1u : 0u);
+    // The second panel's lines come after the first's three and the
+    // inflow's two.
+    const std::vector<floodwave::drawing::Point> first = FirstPoints(svg);
+    ASSERT_GE(first.size(), 8u);
+    const double y1 = first[5].y, y2 = first[6].y, y3 = first[7].y;
+    if (!stage) {
+      EXPECT_EQ(y1, y3);
+      EXPECT_EQ(y2, y3);
+    } else {
+      EXPECT_LT(y1, y2) << "station 1 stands highest";
+      EXPECT_NEAR(y3 - y1, 2 * (y3 - y2), 0.2) << "the bed falls evenly along the channel";
+    }
+  }
 }
 
 TEST(SvgRender, LongRunStaysSmallAndKeepsItsPeak) {
