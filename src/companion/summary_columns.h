@@ -33,9 +33,10 @@ enum class SummaryColumn {
   kContinuity,
   kEnding,
   kLastTime,
+  kPeakStatus,
 };
 
-inline constexpr std::size_t kSummaryColumnCount = 20;
+inline constexpr std::size_t kSummaryColumnCount = 21;
 
 // Indexed by SummaryColumn.
 inline constexpr std::array<std::string_view, kSummaryColumnCount> kSummaryColumnNames = {
@@ -58,7 +59,8 @@ inline constexpr std::array<std::string_view, kSummaryColumnCount> kSummaryColum
     "flood_volume_m3",
     "continuity_pct",
     "ending",
-    "last_time_s"};
+    "last_time_s",
+    "peak_status"};
 
 constexpr std::size_t IndexOf(SummaryColumn column) { return static_cast<std::size_t>(column); }
 constexpr std::string_view NameOf(SummaryColumn column) { return kSummaryColumnNames[IndexOf(column)]; }

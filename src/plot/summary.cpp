@@ -48,7 +48,18 @@ void SummaryBuilder::Add(const Row& row) {
     const std::optional<std::int64_t> q = Scaled(row.Q(k), 3);
     const std::optional<std::int64_t> h = Scaled(row.H(k), 3);
     const std::optional<std::int64_t> u = Scaled(row.U(k), 3);
+    // A missing time leaves the row's place unknown: a missing cell too.
+    const bool known = q && t;
+    if (tr.after_pending) {
+      tr.place.known_after = known;
+      tr.after_pending = false;
+    }
+    if (!q) ++tr.missing_q;
     if (q && companion::TakesTheLargest(*q, tr.peak_q)) {
+      tr.place.row = rows_;
+      tr.place.known_before = tr.previous_known;
+      tr.place.known_after = false;
+      tr.after_pending = true;
       tr.peak_q = q;
       tr.peak_q_text.assign(row.Q(k).text);
       tr.peak_time = t;
@@ -74,9 +85,11 @@ void SummaryBuilder::Add(const Row& row) {
     }
     previous_q_[static_cast<std::size_t>(k - 1)] = q;
     tr.last_q = q;
+    tr.previous_known = known;
   }
   previous_time_ = t;
   any_row_ = true;
+  ++rows_;
 }
 
 RunSummary SummaryBuilder::Finish(const ReadResult& read) {
@@ -86,10 +99,35 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
   s.last_time = read.last_time ? read.last_time_text : std::string();
   s.rows = read.rows;
 
-  const auto QMAX = header_.Value(hf::kFieldQMAX);
+  const std::optional<std::int64_t> QMAX = Scaled(header_[hf::kFieldQMAX], 3);
   const auto TPEAK = header_.Value(hf::kFieldTPEAK), TDECAY = header_.Value(hf::kFieldTDECAY);
-  const Track& first = tracks_[0];
-  const std::optional<std::int64_t> x1 = Scaled(header_.Distance(1), 3);
+
+  // The reference is the most upstream station (the first listed of equal
+  // distances), whatever order the stations were listed in; the first
+  // listed when a distance is not known.
+  std::size_t ref = 0;
+  for (std::size_t k = 1; k < 3; ++k) {
+    const auto xk = Scaled(header_.Distance(static_cast<int>(k + 1)), 3);
+    const auto xr = Scaled(header_.Distance(static_cast<int>(ref + 1)), 3);
+    if (!xk || !xr) {
+      ref = 0;
+      break;
+    }
+    if (*xk < *xr) ref = k;
+  }
+  s.reference = static_cast<int>(ref + 1);
+  const Track& first = tracks_[ref];
+  const std::optional<std::int64_t> x1 = Scaled(header_.Distance(s.reference), 3);
+  std::array<companion::PeakStatus, 3> status{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Track& tr = tracks_[k];
+    companion::LargestPlace place = tr.place;
+    place.rows = tr.peak_q ? rows_ : 0;
+    std::optional<bool> arrived;
+    if (tr.peak_q && Qo_ && QMAX) arrived = companion::HasArrived(*tr.peak_q, *Qo_, *QMAX);
+    status[k] = companion::PeakStatusOf(place, arrived);
+  }
+  const bool first_is_peak = status[ref] == companion::PeakStatus::kPeak;
 
   // The wave has passed when the inflow is back to Q0 and every station's
   // flow is back to Q0 by its last row.
@@ -115,13 +153,21 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
     st.peak_time = tr.peak_time_text;
     st.max_depth = tr.max_h_text;
     st.max_velocity = tr.max_u_text;
-    if (tr.peak_q && QMAX && *QMAX != 0) {
-      st.attenuation_qmax_pct = 100.0 * (*QMAX - static_cast<double>(*tr.peak_q) / 1000.0) / *QMAX;
+    st.peak_status = status[static_cast<std::size_t>(k - 1)];
+    st.missing_q = tr.missing_q;
+    if (any_row_ && tr.volume_complete) {
+      st.volume_m3 = static_cast<double>(tr.volume) / kVolumeScale;
+      if (Qo_) st.flood_volume_m3 = static_cast<double>(tr.flood) / kVolumeScale;
     }
-    if (tr.peak_q && first.peak_q && *first.peak_q != 0) {
-      st.attenuation_first_pct =
-          100.0 * static_cast<double>(*first.peak_q - *tr.peak_q) / static_cast<double>(*first.peak_q);
-    }
+    if (st.peak_status != companion::PeakStatus::kPeak) continue;
+    // Both on the printed thousandths by one formula, so that the same
+    // reference gives the same digits.
+    auto attenuation = [&](std::int64_t reference) {
+      return 100.0 * static_cast<double>(reference - *tr.peak_q) / static_cast<double>(reference);
+    };
+    if (QMAX && *QMAX != 0) st.attenuation_qmax_pct = attenuation(*QMAX);
+    if (!first_is_peak) continue;
+    if (*first.peak_q != 0) st.attenuation_first_pct = attenuation(*first.peak_q);
     if (tr.peak_time && first.peak_time) {
       const std::int64_t lag = *tr.peak_time - *first.peak_time;
       st.lag_s = static_cast<double>(lag) / 100.0;
@@ -131,13 +177,10 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
         st.peak_celerity_ms = (static_cast<double>(*xk - *x1) / 1000.0) / (static_cast<double>(lag) / 100.0);
       }
     }
-    if (any_row_ && tr.volume_complete) {
-      st.volume_m3 = static_cast<double>(tr.volume) / kVolumeScale;
-      if (Qo_) st.flood_volume_m3 = static_cast<double>(tr.flood) / kVolumeScale;
-    }
   }
-  if (outlasted && s.stations[0].flood_volume_m3 && *s.stations[0].flood_volume_m3 != 0) {
-    const double v1 = *s.stations[0].flood_volume_m3;
+  const StationSummary& reference = s.stations[ref];
+  if (outlasted && reference.flood_volume_m3 && *reference.flood_volume_m3 != 0) {
+    const double v1 = *reference.flood_volume_m3;
     for (StationSummary& st : s.stations) {
       if (st.flood_volume_m3) st.continuity_pct = 100.0 * (*st.flood_volume_m3 - v1) / v1;
     }

@@ -1,7 +1,8 @@
 // The figures of a run read from its rows: per station the peak discharge
 // and its time, the greatest depth and velocity, the attenuation of the
-// peak, its lag behind the first station and the mean celerity of the peak
-// over that reach, the volume that passed and the flood volume above the
+// peak, its lag behind the reference station (the most upstream one) and
+// the mean celerity of the peak over that reach, whether the largest
+// discharge is a peak at all, the volume that passed and the flood volume above the
 // base flow; and, for comparison, the celerities theory gives for the
 // initial uniform flow. Gathered row by row, in constant memory.
 //
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "companion/wave_events.h"
 #include "plot/companion_names.h"
 
 namespace floodwave::plot {
@@ -30,6 +32,9 @@ struct StationSummary {
   std::string peak_time;
   std::string max_depth;
   std::string max_velocity;
+  // Attenuation, lag and celerity are given only for a peak.
+  companion::PeakStatus peak_status = companion::PeakStatus::kGap;
+  std::int64_t missing_q = 0;  // rows whose discharge is not printed
   std::optional<double> attenuation_qmax_pct;
   std::optional<double> attenuation_first_pct;
   std::optional<double> lag_s;
@@ -49,6 +54,7 @@ struct RunSummary {
   std::string last_time;                        // of the last row, as printed
   std::int64_t rows = 0;
   bool outlasted_wave = false;
+  int reference = 1;  // the station lags and attenuation are taken from
 };
 
 // dQ/dA of Manning's uniform flow at depth hn for the trapezoid (B, m):
@@ -73,6 +79,11 @@ class SummaryBuilder {
     Int128 flood = 0;
     bool volume_complete = true;  // no gap in the rows
     std::optional<std::int64_t> last_q;
+    // Where the largest discharge stands, for its status.
+    companion::LargestPlace place;
+    bool after_pending = false;  // the row after the largest not read yet
+    bool previous_known = false;
+    std::int64_t missing_q = 0;
   };
   std::string file_;
   const ResultsHeader& header_;
@@ -81,6 +92,7 @@ class SummaryBuilder {
   std::optional<std::int64_t> previous_time_;  // hundredths
   std::array<std::optional<std::int64_t>, 3> previous_q_;
   bool any_row_ = false;
+  std::int64_t rows_ = 0;
 };
 
 }  // namespace floodwave::plot

@@ -47,6 +47,7 @@ SummaryCells Figures(const RunSummary& run, const StationSummary& st) {
   cell(Col::kContinuity) = Fixed(st.continuity_pct, 2);
   cell(Col::kEnding) = EndingName(run.ending);
   cell(Col::kLastTime) = run.last_time;
+  cell(Col::kPeakStatus) = companion::PeakStatusName(st.peak_status);
   return c;
 }
 
@@ -56,15 +57,16 @@ struct TableColumn {
   const char* unit;
   Col figure;
 };
-constexpr std::array<TableColumn, 14> kTableColumns = {{{"station", "", Col::kStation},
+constexpr std::array<TableColumn, 15> kTableColumns = {{{"station", "", Col::kStation},
                                                         {"node", "", Col::kNode},
                                                         {"x", "m", Col::kDistance},
                                                         {"peak Q", "m3/s", Col::kPeakDischarge},
                                                         {"at T", "s", Col::kPeakTime},
+                                                        {"status", "", Col::kPeakStatus},
                                                         {"max H", "m", Col::kMaxDepth},
                                                         {"max U", "m/s", Col::kMaxVelocity},
                                                         {"atten. QMAX", "%", Col::kAttenuationQmax},
-                                                        {"atten. st.1", "%", Col::kAttenuationFirst},
+                                                        {"atten. ref.", "%", Col::kAttenuationFirst},
                                                         {"lag", "s", Col::kLag},
                                                         {"celerity", "m/s", Col::kPeakCelerity},
                                                         {"volume", "m3", Col::kVolume},
@@ -118,10 +120,25 @@ std::string SummaryTable(const RunSummary& run) {
   auto shown = [](const std::optional<double>& v) { return v ? Fixed(v, 3) + " m/s" : std::string("-"); };
   out += "celerities of the initial uniform flow: kinematic dQ/dA at hn " + shown(run.kinematic_celerity_ms) +
          ", dynamic U0 + C0 " + shown(run.dynamic_plus_ms) + ", U0 - C0 " + shown(run.dynamic_minus_ms) + "\n";
-  if (!run.stations[0].continuity_pct) {
+  out += "reference station (the most upstream): " + std::to_string(run.reference) + "\n";
+  if (!run.stations[static_cast<std::size_t>(run.reference - 1)].continuity_pct) {
     out += "continuity: not computed (the wave had not passed every station by the last row, or rows have gaps)\n";
   }
   return out;
+}
+
+std::vector<std::string> SummaryNotes(const RunSummary& run) {
+  std::vector<std::string> notes;
+  for (const StationSummary& st : run.stations) {
+    if (st.missing_q == 0) continue;
+    std::string note = "station " + std::to_string(st.station) + ": " + std::to_string(st.missing_q) +
+                       (st.missing_q == 1 ? " row" : " rows") + " without a printed discharge (asterisks or NaN)";
+    if (st.peak_status == companion::PeakStatus::kGap) {
+      note += "; its largest discharge is next to a missing cell, so no attenuation, lag or celerity is given";
+    }
+    notes.push_back(note);
+  }
+  return notes;
 }
 
 }  // namespace floodwave::plot

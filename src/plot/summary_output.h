@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "companion/summary_csv.h"
 #include "plot/summary.h"
@@ -18,5 +19,9 @@ std::string SummaryCsvRows(const RunSummary& run);
 // The table of one run: a line on how it ended, the station figures, the
 // theoretical celerities.
 std::string SummaryTable(const RunSummary& run);
+
+// The notes on the run's figures, one per station with missing discharges,
+// without the file's name or a line end.
+std::vector<std::string> SummaryNotes(const RunSummary& run);
 
 }  // namespace floodwave::plot

@@ -22,7 +22,7 @@ TEST(SummaryCsv, HeaderIsTheDocumentedOne) {
             "file,station,node,distance_m,peak_discharge_m3s,peak_time_s,max_depth_m,max_velocity_ms,"
             "attenuation_qmax_pct,attenuation_first_pct,lag_s,peak_celerity_ms,kinematic_celerity_ms,"
             "dynamic_celerity_plus_ms,dynamic_celerity_minus_ms,volume_m3,flood_volume_m3,continuity_pct,"
-            "ending,last_time_s");
+            "ending,last_time_s,peak_status");
 }
 
 TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
