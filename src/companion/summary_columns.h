@@ -34,9 +34,25 @@ enum class SummaryColumn {
   kEnding,
   kLastTime,
   kPeakStatus,
+  // The run's data as its header page prints them, so that the summaries
+  // of many runs make one table without joining.
+  kB,
+  km,
+  kJf,
+  kn,
+  khn,
+  kLT,
+  kQo,
+  kQMAX,
+  kDT,
+  kNDIV,
 };
 
-inline constexpr std::size_t kSummaryColumnCount = 21;
+inline constexpr std::size_t kSummaryColumnCount = 31;
+
+// The columns up to the last time were there from the first version; a
+// summary without the later ones is still read, with those cells empty.
+inline constexpr std::size_t kRequiredSummaryColumns = 20;
 
 // Indexed by SummaryColumn.
 inline constexpr std::array<std::string_view, kSummaryColumnCount> kSummaryColumnNames = {
@@ -60,7 +76,17 @@ inline constexpr std::array<std::string_view, kSummaryColumnCount> kSummaryColum
     "continuity_pct",
     "ending",
     "last_time_s",
-    "peak_status"};
+    "peak_status",
+    "B_m",
+    "m",
+    "Jf",
+    "n",
+    "hn_m",
+    "LT_m",
+    "Qo_m3s",
+    "QMAX_m3s",
+    "DT_s",
+    "NDIV"};
 
 constexpr std::size_t IndexOf(SummaryColumn column) { return static_cast<std::size_t>(column); }
 constexpr std::string_view NameOf(SummaryColumn column) { return kSummaryColumnNames[IndexOf(column)]; }

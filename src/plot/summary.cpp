@@ -186,6 +186,12 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
     }
   }
 
+  const std::array<hf::Field, 10> data = {hf::kFieldB,  hf::kFieldm,  hf::kFieldJf,   hf::kFieldn,  hf::kFieldhn,
+                                          hf::kFieldLT, hf::kFieldQo, hf::kFieldQMAX, hf::kFieldDT, hf::kFieldSteps};
+  for (std::size_t k = 0; k < data.size(); ++k) {
+    if (header_[data[k]].known()) s.run_data[k].assign(header_[data[k]].text);
+  }
+
   const auto B = header_.Value(hf::kFieldB), m = header_.Value(hf::kFieldm);
   const auto Jf = header_.Value(hf::kFieldJf), n = header_.Value(hf::kFieldn);
   const auto hn = header_.Value(hf::kFieldhn);

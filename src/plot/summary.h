@@ -55,6 +55,9 @@ struct RunSummary {
   std::int64_t rows = 0;
   bool outlasted_wave = false;
   int reference = 1;  // the station lags and attenuation are taken from
+  // B, m, Jf, n, hn, LT, Qo, QMAX, DT, NDIV as the header page prints them,
+  // empty where not given.
+  std::array<std::string, 10> run_data;
 };
 
 // dQ/dA of Manning's uniform flow at depth hn for the trapezoid (B, m):

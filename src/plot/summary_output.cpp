@@ -48,6 +48,7 @@ SummaryCells Figures(const RunSummary& run, const StationSummary& st) {
   cell(Col::kEnding) = EndingName(run.ending);
   cell(Col::kLastTime) = run.last_time;
   cell(Col::kPeakStatus) = companion::PeakStatusName(st.peak_status);
+  for (std::size_t k = 0; k < run.run_data.size(); ++k) c[companion::IndexOf(Col::kB) + k] = run.run_data[k];
   return c;
 }
 

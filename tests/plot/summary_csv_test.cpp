@@ -22,7 +22,7 @@ TEST(SummaryCsv, HeaderIsTheDocumentedOne) {
             "file,station,node,distance_m,peak_discharge_m3s,peak_time_s,max_depth_m,max_velocity_ms,"
             "attenuation_qmax_pct,attenuation_first_pct,lag_s,peak_celerity_ms,kinematic_celerity_ms,"
             "dynamic_celerity_plus_ms,dynamic_celerity_minus_ms,volume_m3,flood_volume_m3,continuity_pct,"
-            "ending,last_time_s,peak_status");
+            "ending,last_time_s,peak_status,B_m,m,Jf,n,hn_m,LT_m,Qo_m3s,QMAX_m3s,DT_s,NDIV");
 }
 
 TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
@@ -33,6 +33,7 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
   run.dynamic_minus_ms = -3.333;
   run.ending = Ending::kCourant;
   run.last_time = "3180.00";
+  run.run_data = {"10.000", "2.000", "0.00100", "0.0300", "2.000", "1000.000", "38.296", "50.000", "1.000", "100"};
   for (int k = 1; k <= 3; ++k) {
     StationSummary& st = run.stations[static_cast<std::size_t>(k - 1)];
     st.station = k;
@@ -76,6 +77,10 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
   EXPECT_EQ(Cell(second, SummaryColumn::kEnding), "courant");
   EXPECT_EQ(Cell(second, SummaryColumn::kLastTime), "3180.00");
   EXPECT_EQ(Cell((*lines)[0], SummaryColumn::kContinuity), "");
+  EXPECT_EQ(Cell(second, SummaryColumn::kB), "10.000");
+  EXPECT_EQ(Cell(second, SummaryColumn::kJf), "0.00100");
+  EXPECT_EQ(Cell(second, SummaryColumn::kQo), "38.296");
+  EXPECT_EQ(Cell(second, SummaryColumn::kNDIV), "100");
 }
 
 // A summary whose columns are named otherwise (another version of the
@@ -87,7 +92,17 @@ TEST(SummaryCsv, AColumnNamedOtherwiseIsRefused) {
   EXPECT_FALSE(companion::ReadSummaryCsv(header + "\n", problem));
   EXPECT_EQ(problem, "line 1: no column lag_s");
   // More columns than the table knows are fine.
-  EXPECT_TRUE(companion::ReadSummaryCsv(companion::SummaryCsvHeader() + ",peak_status\n", problem));
+  EXPECT_TRUE(companion::ReadSummaryCsv(companion::SummaryCsvHeader() + ",extra\n", problem));
+  // A summary of the first version, without the columns added since, is
+  // read with those cells empty.
+  const std::string first_version = companion::SummaryCsvHeader().substr(0, companion::SummaryCsvHeader().find(",peak_status"));
+  const auto old = companion::ReadSummaryCsv(first_version + "\n" + std::string(19, ',') + "\n", problem);
+  ASSERT_TRUE(old) << problem;
+  EXPECT_EQ(Cell(old->at(0), SummaryColumn::kPeakStatus), "");
+  header = companion::SummaryCsvHeader();
+  header.replace(header.find("last_time_s"), 11, "last_time");
+  EXPECT_FALSE(companion::ReadSummaryCsv(header + "\n", problem));
+  EXPECT_EQ(problem, "line 1: no column last_time_s");
 }
 
 }  // namespace

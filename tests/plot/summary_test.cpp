@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <array>
 #include <map>
 #include <sstream>
@@ -249,6 +250,24 @@ TEST(SummaryReference, TheMostUpstreamStationIsTheReference) {
   EXPECT_EQ(s.at("3").at("attenuation_first_pct"), "0.00");
   EXPECT_GT(std::stod(s.at("1").at("attenuation_first_pct")), 0);
   EXPECT_GT(std::stod(s.at("1").at("peak_celerity_ms")), 0);
+}
+
+// The run's data as the header page prints them, on every line.
+TEST(SummaryRunData, EveryLineCarriesTheRunsData) {
+  TempDir dir;
+  const RunData run = Channel();
+  WriteFile(dir / "d.res", ResultsText(run, WaveRows(run, 20, {5, 9, 13}, {11.7f, 10.0f, 9.0f}), Ending::kNormal));
+  const CommandRun r = Plot({"--summary-csv", "-", dir / "d.res"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto s = ByStation(r.out);
+  char Qo[32];
+  std::snprintf(Qo, sizeof Qo, "%.3f", static_cast<double>(run.Qo));
+  const Table expected = {{"B_m", "10.000"},    {"m", "2.000"},      {"Jf", "0.00100"}, {"n", "0.0300"},
+                          {"hn_m", "2.000"},    {"LT_m", "1000.000"}, {"Qo_m3s", Qo},     {"QMAX_m3s", "50.000"},
+                          {"DT_s", "1.000"},    {"NDIV", "100"}};
+  for (const auto& [station, line] : s) {
+    for (const auto& [column, value] : expected) EXPECT_EQ(line.at(column), value) << column << " station " << station;
+  }
 }
 
 TEST(SummaryReference, OneReferenceGivesOneRounding) {
