@@ -46,9 +46,12 @@ enum class SummaryColumn {
   kQMAX,
   kDT,
   kNDIV,
+  kKinematicCelerityPeak,
+  kDynamicCeleritySectionPlus,
+  kDynamicCeleritySectionMinus,
 };
 
-inline constexpr std::size_t kSummaryColumnCount = 31;
+inline constexpr std::size_t kSummaryColumnCount = 34;
 
 // The columns up to the last time were there from the first version; a
 // summary without the later ones is still read, with those cells empty.
@@ -86,7 +89,10 @@ inline constexpr std::array<std::string_view, kSummaryColumnCount> kSummaryColum
     "Qo_m3s",
     "QMAX_m3s",
     "DT_s",
-    "NDIV"};
+    "NDIV",
+    "kinematic_celerity_peak_ms",
+    "dynamic_celerity_section_plus_ms",
+    "dynamic_celerity_section_minus_ms"};
 
 constexpr std::size_t IndexOf(SummaryColumn column) { return static_cast<std::size_t>(column); }
 constexpr std::string_view NameOf(SummaryColumn column) { return kSummaryColumnNames[IndexOf(column)]; }

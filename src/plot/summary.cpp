@@ -20,6 +20,8 @@ std::optional<std::int64_t> Scaled(const FieldValue& v, int want) {
   return s;
 }
 
+double TopWidth(double h, const Section& s) { return s.B + 2.0 * s.m * h; }
+
 constexpr double kVolumeScale = 2.0 * 100.0 * 1000.0;  // the 1/2, hundredths, thousandths
 
 }  // namespace
@@ -29,11 +31,21 @@ std::optional<double> KinematicCelerity(float B, float m, float Jf, float n, flo
   const double h = hn;
   const double A = SectionArea(h, s);
   const double P = WettedPerimeter(h, s);
-  const double T = B + 2.0 * m * h;
+  const double T = TopWidth(h, s);
   if (!(T > 0) || !(P > 0) || !(A > 0)) return std::nullopt;
   const double R = A / P;
   const double V = ManningFlow(h, s).V;
   const double c = V * (5.0 / 3.0 - (2.0 / 3.0) * R * (2.0 * s.side) / T);
+  if (!std::isfinite(c)) return std::nullopt;
+  return c;
+}
+
+std::optional<double> SectionWaveCelerity(float B, float m, float h) {
+  const Section s = MakeSection(B, m, 0, 0);
+  const double T = TopWidth(h, s);
+  const double A = SectionArea(h, s);
+  if (!(T > 0) || !(A > 0)) return std::nullopt;
+  const double c = WaveCelerity(A / T);
   if (!std::isfinite(c)) return std::nullopt;
   return c;
 }
@@ -63,6 +75,7 @@ void SummaryBuilder::Add(const Row& row) {
       tr.peak_q = q;
       tr.peak_q_text.assign(row.Q(k).text);
       tr.peak_time = t;
+      tr.peak_h = h;
       tr.peak_time_text = t ? std::string(row.time.text) : std::string();
     }
     if (h && companion::TakesTheLargest(*h, tr.max_h)) {
@@ -166,6 +179,13 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
       return 100.0 * static_cast<double>(reference - *tr.peak_q) / static_cast<double>(reference);
     };
     if (QMAX && *QMAX != 0) st.attenuation_qmax_pct = attenuation(*QMAX);
+    const auto B = header_.Value(hf::kFieldB), m = header_.Value(hf::kFieldm);
+    const auto Jf = header_.Value(hf::kFieldJf), n = header_.Value(hf::kFieldn);
+    if (B && m && Jf && n && tr.peak_h) {
+      st.kinematic_peak_ms =
+          KinematicCelerity(static_cast<float>(*B), static_cast<float>(*m), static_cast<float>(*Jf),
+                            static_cast<float>(*n), static_cast<float>(static_cast<double>(*tr.peak_h) / 1000.0));
+    }
     if (!first_is_peak) continue;
     if (*first.peak_q != 0) st.attenuation_first_pct = attenuation(*first.peak_q);
     if (tr.peak_time && first.peak_time) {
@@ -205,6 +225,14 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
   if (Uo && Co) {
     s.dynamic_plus_ms = static_cast<double>(*Uo + *Co) / 1000.0;
     s.dynamic_minus_ms = static_cast<double>(*Uo - *Co) / 1000.0;
+  }
+  if (Uo && B && m && hn) {
+    const std::optional<double> c =
+        SectionWaveCelerity(static_cast<float>(*B), static_cast<float>(*m), static_cast<float>(*hn));
+    if (c) {
+      s.dynamic_section_plus_ms = static_cast<double>(*Uo) / 1000.0 + *c;
+      s.dynamic_section_minus_ms = static_cast<double>(*Uo) / 1000.0 - *c;
+    }
   }
   return s;
 }

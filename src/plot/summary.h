@@ -42,6 +42,7 @@ struct StationSummary {
   std::optional<double> volume_m3;
   std::optional<double> flood_volume_m3;
   std::optional<double> continuity_pct;
+  std::optional<double> kinematic_peak_ms;  // dQ/dA at the depth of the peak's row
 };
 
 struct RunSummary {
@@ -50,6 +51,10 @@ struct RunSummary {
   std::optional<double> kinematic_celerity_ms;  // dQ/dA at hn, Manning
   std::optional<double> dynamic_plus_ms;        // U0 + C0
   std::optional<double> dynamic_minus_ms;       // U0 - C0
+  // U0 +- sqrt(g A/T) at hn, T the top width: the section's own celerity
+  // (C0 = sqrt(g hn) is that of a rectangle).
+  std::optional<double> dynamic_section_plus_ms;
+  std::optional<double> dynamic_section_minus_ms;
   Ending ending = Ending::kCut;
   std::string last_time;                        // of the last row, as printed
   std::int64_t rows = 0;
@@ -67,6 +72,11 @@ struct RunSummary {
 // V the Manning velocity at hn. Nothing for a section without top width.
 std::optional<double> KinematicCelerity(float B, float m, float Jf, float n, float hn);
 
+// sqrt(g A/T) at depth h for the trapezoid (B, m): the celerity of a small
+// gravity wave on the section's hydraulic depth A/T. Nothing for a section
+// without top width.
+std::optional<double> SectionWaveCelerity(float B, float m, float h);
+
 class SummaryBuilder {
  public:
   SummaryBuilder(std::string file, const ResultsHeader& header);
@@ -77,6 +87,7 @@ class SummaryBuilder {
   struct Track {
     std::optional<std::int64_t> peak_q, max_h, max_u;  // scaled by 1000
     std::string peak_q_text, peak_time_text, max_h_text, max_u_text;
+    std::optional<std::int64_t> peak_h;  // the depth in the peak's row
     std::optional<std::int64_t> peak_time;  // hundredths of a second
     Int128 volume = 0;      // hundredths * thousandths * 2
     Int128 flood = 0;

@@ -48,6 +48,9 @@ SummaryCells Figures(const RunSummary& run, const StationSummary& st) {
   cell(Col::kEnding) = EndingName(run.ending);
   cell(Col::kLastTime) = run.last_time;
   cell(Col::kPeakStatus) = companion::PeakStatusName(st.peak_status);
+  cell(Col::kKinematicCelerityPeak) = Fixed(st.kinematic_peak_ms, 3);
+  cell(Col::kDynamicCeleritySectionPlus) = Fixed(run.dynamic_section_plus_ms, 3);
+  cell(Col::kDynamicCeleritySectionMinus) = Fixed(run.dynamic_section_minus_ms, 3);
   for (std::size_t k = 0; k < run.run_data.size(); ++k) c[companion::IndexOf(Col::kB) + k] = run.run_data[k];
   return c;
 }
@@ -58,7 +61,7 @@ struct TableColumn {
   const char* unit;
   Col figure;
 };
-constexpr std::array<TableColumn, 15> kTableColumns = {{{"station", "", Col::kStation},
+constexpr std::array<TableColumn, 16> kTableColumns = {{{"station", "", Col::kStation},
                                                         {"node", "", Col::kNode},
                                                         {"x", "m", Col::kDistance},
                                                         {"peak Q", "m3/s", Col::kPeakDischarge},
@@ -70,6 +73,7 @@ constexpr std::array<TableColumn, 15> kTableColumns = {{{"station", "", Col::kSt
                                                         {"atten. ref.", "%", Col::kAttenuationFirst},
                                                         {"lag", "s", Col::kLag},
                                                         {"celerity", "m/s", Col::kPeakCelerity},
+                                                        {"dQ/dA at peak", "m/s", Col::kKinematicCelerityPeak},
                                                         {"volume", "m3", Col::kVolume},
                                                         {"flood volume", "m3", Col::kFloodVolume},
                                                         {"continuity", "%", Col::kContinuity}}};
@@ -120,7 +124,9 @@ std::string SummaryTable(const RunSummary& run) {
   }
   auto shown = [](const std::optional<double>& v) { return v ? Fixed(v, 3) + " m/s" : std::string("-"); };
   out += "celerities of the initial uniform flow: kinematic dQ/dA at hn " + shown(run.kinematic_celerity_ms) +
-         ", dynamic U0 + C0 " + shown(run.dynamic_plus_ms) + ", U0 - C0 " + shown(run.dynamic_minus_ms) + "\n";
+         ", dynamic U0 + C0 " + shown(run.dynamic_plus_ms) + ", U0 - C0 " + shown(run.dynamic_minus_ms) +
+         " (C0 = sqrt(g hn), a rectangle's), with the section's sqrt(g A/T) " + shown(run.dynamic_section_plus_ms) +
+         ", " + shown(run.dynamic_section_minus_ms) + "\n";
   out += "reference station (the most upstream): " + std::to_string(run.reference) + "\n";
   if (!run.stations[static_cast<std::size_t>(run.reference - 1)].continuity_pct) {
     out += "continuity: not computed (the wave had not passed every station by the last row, or rows have gaps)\n";

@@ -22,7 +22,8 @@ TEST(SummaryCsv, HeaderIsTheDocumentedOne) {
             "file,station,node,distance_m,peak_discharge_m3s,peak_time_s,max_depth_m,max_velocity_ms,"
             "attenuation_qmax_pct,attenuation_first_pct,lag_s,peak_celerity_ms,kinematic_celerity_ms,"
             "dynamic_celerity_plus_ms,dynamic_celerity_minus_ms,volume_m3,flood_volume_m3,continuity_pct,"
-            "ending,last_time_s,peak_status,B_m,m,Jf,n,hn_m,LT_m,Qo_m3s,QMAX_m3s,DT_s,NDIV");
+            "ending,last_time_s,peak_status,B_m,m,Jf,n,hn_m,LT_m,Qo_m3s,QMAX_m3s,DT_s,NDIV,"
+            "kinematic_celerity_peak_ms,dynamic_celerity_section_plus_ms,dynamic_celerity_section_minus_ms");
 }
 
 TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
@@ -31,6 +32,8 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
   run.kinematic_celerity_ms = 1.111;
   run.dynamic_plus_ms = 2.222;
   run.dynamic_minus_ms = -3.333;
+  run.dynamic_section_plus_ms = 4.444;
+  run.dynamic_section_minus_ms = -5.555;
   run.ending = Ending::kCourant;
   run.last_time = "3180.00";
   run.run_data = {"10.000", "2.000", "0.00100", "0.0300", "2.000", "1000.000", "38.296", "50.000", "1.000", "100"};
@@ -50,6 +53,7 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
     st.volume_m3 = 9.0 + k;
     st.flood_volume_m3 = 10.0 + k;
     if (k > 1) st.continuity_pct = 11.0 + k;
+    st.kinematic_peak_ms = 12.0 + k;
   }
   std::string problem;
   const auto lines = companion::ReadSummaryCsv(companion::SummaryCsvHeader() + "\n" + SummaryCsvRows(run), problem);
@@ -81,6 +85,9 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
   EXPECT_EQ(Cell(second, SummaryColumn::kJf), "0.00100");
   EXPECT_EQ(Cell(second, SummaryColumn::kQo), "38.296");
   EXPECT_EQ(Cell(second, SummaryColumn::kNDIV), "100");
+  EXPECT_EQ(Cell(second, SummaryColumn::kKinematicCelerityPeak), "14.000");
+  EXPECT_EQ(Cell(second, SummaryColumn::kDynamicCeleritySectionPlus), "4.444");
+  EXPECT_EQ(Cell(second, SummaryColumn::kDynamicCeleritySectionMinus), "-5.555");
 }
 
 // A summary whose columns are named otherwise (another version of the

@@ -74,6 +74,9 @@ void CheckAgainstReference(const std::string& answers, const std::string& name, 
     ExpectSame(s, ref, "attenuation_qmax_pct", 0.005 + 1e-9, station);
     ExpectSame(s, ref, "peak_celerity_ms", 0.0005 + 1e-9, station);
     ExpectSame(s, ref, "kinematic_celerity_ms", 0.0005 + 1e-6, station);
+    ExpectSame(s, ref, "kinematic_celerity_peak_ms", 0.0005 + 1e-6, station);
+    ExpectSame(s, ref, "dynamic_celerity_section_plus_ms", 0.0005 + 1e-6, station);
+    ExpectSame(s, ref, "dynamic_celerity_section_minus_ms", 0.0005 + 1e-6, station);
     ExpectSame(s, ref, "volume_m3", 0.05 + 1e-6, station);
     ExpectSame(s, ref, "flood_volume_m3", 0.05 + 1e-6, station);
     ExpectSame(s, ref, "continuity_pct", 0.005 + 1e-9, station);
@@ -197,7 +200,7 @@ TEST(SummaryPeakStatus, OnlyARealPeakGivesAttenuationLagAndCelerity) {
       const Table& st = summary.at(std::to_string(k + 1));
       EXPECT_EQ(st.at("peak_status"), c.status[k]) << "station " << k + 1;
       const bool peak = c.status[k] == "peak";
-      for (const char* figure : {"attenuation_qmax_pct", "attenuation_first_pct", "lag_s"}) {
+      for (const char* figure : {"attenuation_qmax_pct", "attenuation_first_pct", "lag_s", "kinematic_celerity_peak_ms"}) {
         EXPECT_EQ(st.at(figure).empty(), !peak) << figure << " station " << k + 1;
       }
       if (!peak) {
