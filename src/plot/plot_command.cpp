@@ -221,7 +221,7 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
   std::vector<RunSummary> summaries;
   for (Run& run : runs) {
     summaries.push_back(run.summary->Finish(run.read));
-    for (const std::string& n : SummaryNotes(summaries.back())) report.Say(run.name, 0, "note", n);
+    for (const SummaryNote& n : SummaryNotes(summaries.back())) report.Say(run.name, 0, n.kind, n.text);
   }
 
   if (plot) {

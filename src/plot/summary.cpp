@@ -51,7 +51,8 @@ std::optional<double> SectionWaveCelerity(float B, float m, float h) {
 }
 
 SummaryBuilder::SummaryBuilder(std::string file, const ResultsHeader& header)
-    : file_(std::move(file)), header_(header), Qo_(Scaled(header[hf::kFieldQo], 3)) {}
+    : file_(std::move(file)), header_(header), Qo_(Scaled(header[hf::kFieldQo], 3)),
+      QMAX_(Scaled(header[hf::kFieldQMAX], 3)) {}
 
 void SummaryBuilder::Add(const Row& row) {
   const std::optional<std::int64_t> t = Scaled(row.time, 2);
@@ -91,11 +92,21 @@ void SummaryBuilder::Add(const Row& row) {
       if (t && previous_time_ && q && q0) {
         const Int128 dt = *t - *previous_time_;
         tr.volume += dt * (*q + *q0);
-        if (Qo_) tr.flood += dt * (*q + *q0 - 2 * *Qo_);
+        if (Qo_ && QMAX_) {
+          const Int128 part = dt * (*q + *q0 - 2 * *Qo_);
+          if (tr.previous_departs || companion::HasArrived(*q, *Qo_, *QMAX_)) {
+            tr.flood += tr.flood_tail + part;
+            tr.flood_tail = 0;
+            tr.event_begun = true;
+          } else if (tr.event_begun) {
+            tr.flood_tail += part;
+          }
+        }
       } else {
         tr.volume_complete = false;
       }
     }
+    tr.previous_departs = q && Qo_ && QMAX_ && companion::HasArrived(*q, *Qo_, *QMAX_);
     previous_q_[static_cast<std::size_t>(k - 1)] = q;
     tr.last_q = q;
     tr.previous_known = known;
@@ -170,7 +181,7 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
     st.missing_q = tr.missing_q;
     if (any_row_ && tr.volume_complete) {
       st.volume_m3 = static_cast<double>(tr.volume) / kVolumeScale;
-      if (Qo_) st.flood_volume_m3 = static_cast<double>(tr.flood) / kVolumeScale;
+      if (Qo_ && QMAX_) st.flood_volume_m3 = static_cast<double>(tr.flood) / kVolumeScale;
     }
     if (st.peak_status != companion::PeakStatus::kPeak) continue;
     // Both on the printed thousandths by one formula, so that the same

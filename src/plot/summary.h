@@ -8,7 +8,11 @@
 //
 // Volumes are the trapezoidal rule over the rows, V = sum of
 // (T_i - T_(i-1)) * (Q_i + Q_(i-1)) / 2, summed exactly on the printed
-// digits; the flood volume is the same with Q - Q0.
+// digits; the flood volume is the same with Q - Q0 over the event only:
+// from the interval that reaches the first row departing from Q0 by more
+// than the arrival tolerance (companion::HasArrived) to the interval that
+// leaves the last such row, so that a station settling a little off Q0
+// adds no tail that grows with the duration of the run.
 #pragma once
 
 #include <array>
@@ -90,7 +94,10 @@ class SummaryBuilder {
     std::optional<std::int64_t> peak_h;  // the depth in the peak's row
     std::optional<std::int64_t> peak_time;  // hundredths of a second
     Int128 volume = 0;      // hundredths * thousandths * 2
-    Int128 flood = 0;
+    Int128 flood = 0;       // over the event
+    Int128 flood_tail = 0;  // since the last departing row, not yet in it
+    bool event_begun = false;
+    bool previous_departs = false;
     bool volume_complete = true;  // no gap in the rows
     std::optional<std::int64_t> last_q;
     // Where the largest discharge stands, for its status.
@@ -101,7 +108,7 @@ class SummaryBuilder {
   };
   std::string file_;
   const ResultsHeader& header_;
-  std::optional<std::int64_t> Qo_;  // thousandths
+  std::optional<std::int64_t> Qo_, QMAX_;  // thousandths
   std::array<Track, 3> tracks_;
   std::optional<std::int64_t> previous_time_;  // hundredths
   std::array<std::optional<std::int64_t>, 3> previous_q_;

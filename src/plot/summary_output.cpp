@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -134,8 +135,8 @@ std::string SummaryTable(const RunSummary& run) {
   return out;
 }
 
-std::vector<std::string> SummaryNotes(const RunSummary& run) {
-  std::vector<std::string> notes;
+std::vector<SummaryNote> SummaryNotes(const RunSummary& run) {
+  std::vector<SummaryNote> notes;
   for (const StationSummary& st : run.stations) {
     if (st.missing_q == 0) continue;
     std::string note = "station " + std::to_string(st.station) + ": " + std::to_string(st.missing_q) +
@@ -143,7 +144,13 @@ std::vector<std::string> SummaryNotes(const RunSummary& run) {
     if (st.peak_status == companion::PeakStatus::kGap) {
       note += "; its largest discharge is next to a missing cell, so no attenuation, lag or celerity is given";
     }
-    notes.push_back(note);
+    notes.push_back({"note", note});
+  }
+  for (const StationSummary& st : run.stations) {
+    if (!st.continuity_pct || !(std::fabs(*st.continuity_pct) > kContinuityWarningPercent)) continue;
+    notes.push_back({"warning", "station " + std::to_string(st.station) + ": its flood volume differs from station " +
+                                    std::to_string(run.reference) + "'s by " + Fixed(st.continuity_pct, 2) +
+                                    " %, more than " + Fixed(kContinuityWarningPercent, 0) + " %"});
   }
   return notes;
 }

@@ -255,6 +255,47 @@ TEST(SummaryReference, TheMostUpstreamStationIsTheReference) {
   EXPECT_GT(std::stod(s.at("1").at("peak_celerity_ms")), 0);
 }
 
+// A station that settles 0.03 m3/s below Qo after the wave (within the
+// tolerance of 1 % of QMAX - Qo): its flood volume and the continuity are
+// those of the event, the same for a run of one hour and of ten.
+TEST(SummaryContinuity, TheFloodVolumeIsTheEventsWhateverTheDuration) {
+  TempDir dir;
+  const RunData run = Channel();
+  std::map<int, Table> third;
+  for (const int count : {60, 600}) {
+    auto rows = WaveRows(run, count, {5, 9, 13}, {11.7f, 11.7f, 11.7f});
+    for (std::size_t i = 17; i < rows.size(); ++i) rows[i][7] = run.Qo - 0.03f;
+    const std::string name = "tail" + std::to_string(count) + ".res";
+    WriteFile(dir / name, ResultsText(run, rows, Ending::kNormal));
+    const CommandRun r = Plot({"--summary-csv", "-", dir / name});
+    ASSERT_EQ(r.status, 0) << r.err;
+    third[count] = ByStation(r.out).at("3");
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+  }
+  ASSERT_FALSE(third[60].at("continuity_pct").empty());
+  EXPECT_EQ(third[60].at("flood_volume_m3"), third[600].at("flood_volume_m3"));
+  EXPECT_EQ(third[60].at("continuity_pct"), third[600].at("continuity_pct"));
+  // The settling costs the one interval that leaves the event: -0.03 %,
+  // where the whole ten hours gave -37 %.
+  EXPECT_LT(std::fabs(std::stod(third[600].at("continuity_pct"))), 0.1);
+  EXPECT_NE(third[60].at("volume_m3"), third[600].at("volume_m3")) << "the whole run's volume does grow";
+}
+
+TEST(SummaryContinuity, AnErrorAboveOnePercentIsWarnedOf) {
+  TempDir dir;
+  const RunData run = Channel();
+  WriteFile(dir / "loss.res",
+            ResultsText(run, WaveRows(run, 60, {5, 9, 13}, {11.7f, 11.7f, 10.5f}), Ending::kNormal));
+  const CommandRun r = Plot({"--summary-csv", "-", dir / "loss.res"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ByStation(r.out).at("3").at("continuity_pct"), "-10.26");
+  EXPECT_NE(r.err.find("loss.res: warning: station 3: its flood volume differs from station 1's by -10.26 %, more "
+                       "than 1 %"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("station 2"), std::string::npos) << r.err;
+}
+
 // The run's data as the header page prints them, on every line.
 TEST(SummaryRunData, EveryLineCarriesTheRunsData) {
   TempDir dir;

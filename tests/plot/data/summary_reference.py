@@ -91,7 +91,13 @@ def main(path, back_to_qo_percent):
         peak = max(q)
         i = q.index(peak)
         volume = sum((t[j] - t[j - 1]) * (q[j] + q[j - 1]) / 2 for j in range(1, len(rows)))
-        flood = sum((t[j] - t[j - 1]) * (q[j] + q[j - 1] - 2 * Qo) / 2 for j in range(1, len(rows)))
+        # Over the event: every interval from the one reaching the first row
+        # that departs from Qo by more than 1 % of QMAX - Qo to the one
+        # leaving the last such row.
+        departs = [j for j in range(len(rows)) if abs(q[j] - Qo) * 100 > abs(QMAX - Qo)]
+        first = max(departs[0], 1) if departs else len(rows)
+        last = min(departs[-1] + 1, len(rows) - 1) if departs else 0
+        flood = sum((t[j] - t[j - 1]) * (q[j] + q[j - 1] - 2 * Qo) / 2 for j in range(first, last + 1))
         peaks.append((peak, t[i], rows[i][1][k][1]))
         floods.append(flood)
         volumes.append(volume)
