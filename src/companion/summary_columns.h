@@ -33,9 +33,29 @@ enum class SummaryColumn {
   kContinuity,
   kEnding,
   kLastTime,
+  kPeakStatus,
+  // The run's data as its header page prints them, so that the summaries
+  // of many runs make one table without joining.
+  kB,
+  km,
+  kJf,
+  kn,
+  khn,
+  kLT,
+  kQo,
+  kQMAX,
+  kDT,
+  kNDIV,
+  kKinematicCelerityPeak,
+  kDynamicCeleritySectionPlus,
+  kDynamicCeleritySectionMinus,
 };
 
-inline constexpr std::size_t kSummaryColumnCount = 20;
+inline constexpr std::size_t kSummaryColumnCount = 34;
+
+// The columns up to the last time were there from the first version; a
+// summary without the later ones is still read, with those cells empty.
+inline constexpr std::size_t kRequiredSummaryColumns = 20;
 
 // Indexed by SummaryColumn.
 inline constexpr std::array<std::string_view, kSummaryColumnCount> kSummaryColumnNames = {
@@ -58,7 +78,21 @@ inline constexpr std::array<std::string_view, kSummaryColumnCount> kSummaryColum
     "flood_volume_m3",
     "continuity_pct",
     "ending",
-    "last_time_s"};
+    "last_time_s",
+    "peak_status",
+    "B_m",
+    "m",
+    "Jf",
+    "n",
+    "hn_m",
+    "LT_m",
+    "Qo_m3s",
+    "QMAX_m3s",
+    "DT_s",
+    "NDIV",
+    "kinematic_celerity_peak_ms",
+    "dynamic_celerity_section_plus_ms",
+    "dynamic_celerity_section_minus_ms"};
 
 constexpr std::size_t IndexOf(SummaryColumn column) { return static_cast<std::size_t>(column); }
 constexpr std::string_view NameOf(SummaryColumn column) { return kSummaryColumnNames[IndexOf(column)]; }

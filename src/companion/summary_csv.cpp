@@ -40,6 +40,10 @@ std::optional<std::vector<SummaryCells>> ReadSummaryCsv(std::string_view text, s
   for (std::size_t j = 0; j < kSummaryColumnCount; ++j) {
     std::size_t k = 0;
     while (k < header.fields.size() && header.fields[k] != kSummaryColumnNames[j]) ++k;
+    if (k == header.fields.size() && j >= kRequiredSummaryColumns) {
+      index[j] = k;  // no such column: its cells stay empty
+      continue;
+    }
     if (k == header.fields.size()) {
       problem = "line 1: no column " + std::string(kSummaryColumnNames[j]);
       return std::nullopt;

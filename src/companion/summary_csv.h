@@ -17,8 +17,9 @@ std::string SummaryCsvHeader();
 std::string SummaryCsvLine(const SummaryCells& cells);
 
 // The lines of a summary, each cell put in its column by the header's
-// names; a column the table does not know is ignored. Nothing, with
-// `problem` set, when a column of the table is missing (a summary written
+// names; a column the table does not know is ignored, one added after the
+// first version may be missing. Nothing, with `problem` set, when another
+// column of the table is missing (a summary written
 // under other names) or a line is not CSV.
 std::optional<std::vector<SummaryCells>> ReadSummaryCsv(std::string_view text, std::string& problem);
 

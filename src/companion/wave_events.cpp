@@ -16,4 +16,22 @@ bool IsPeak(const LargestPlace& place) {
   return place.row > 0 && place.row + 1 < place.rows && place.known_before && place.known_after;
 }
 
+PeakStatus PeakStatusOf(const LargestPlace& place, std::optional<bool> arrived) {
+  if (place.rows == 0) return PeakStatus::kGap;
+  if (arrived == false) return PeakStatus::kNotArrived;
+  if (place.row + 1 == place.rows && place.row > 0) return PeakStatus::kRisingAtEnd;
+  if (place.row == 0) return arrived ? PeakStatus::kGap : PeakStatus::kNotArrived;
+  return IsPeak(place) ? PeakStatus::kPeak : PeakStatus::kGap;
+}
+
+const char* PeakStatusName(PeakStatus status) {
+  switch (status) {
+    case PeakStatus::kPeak: return "peak";
+    case PeakStatus::kRisingAtEnd: return "rising_at_end";
+    case PeakStatus::kNotArrived: return "not_arrived";
+    case PeakStatus::kGap: return "gap";
+  }
+  return "gap";
+}
+
 }  // namespace floodwave::companion

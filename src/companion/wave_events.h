@@ -46,4 +46,19 @@ struct LargestPlace {
 // after the last, or in a row that was not printed.
 bool IsPeak(const LargestPlace& place);
 
+// What a station's largest discharge is: a peak (the rows show it rising to
+// it and falling after), the last row of a wave still rising when the run
+// stopped, a station the wave has not reached (the flow never departed from
+// Qo as HasArrived decides, or the largest value is the first row), or a
+// value next to a missing cell or a first row above Qo (the peak may lie
+// where nothing was printed). Only a peak gives attenuation, lag and
+// celerity.
+enum class PeakStatus { kPeak, kRisingAtEnd, kNotArrived, kGap };
+
+// `arrived`: nothing when Qo or QMAX is not known.
+PeakStatus PeakStatusOf(const LargestPlace& place, std::optional<bool> arrived);
+
+// The name the summary CSV and the manual page use.
+const char* PeakStatusName(PeakStatus status);
+
 }  // namespace floodwave::companion

@@ -240,12 +240,16 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
     if (run.rows_without_time > 0) {
       report.Say(run.name, 0, "note",
                  std::to_string(run.rows_without_time) +
-                     " rows without a printed time (asterisks) are left out of the plot and the volumes");
+                     (run.rows_without_time == 1 ? " row" : " rows") +
+                     " without a printed time (asterisks) are left out of the plot and the volumes");
     }
   }
 
   std::vector<RunSummary> summaries;
-  for (Run& run : runs) summaries.push_back(run.summary->Finish(run.read));
+  for (Run& run : runs) {
+    summaries.push_back(run.summary->Finish(run.read));
+    for (const SummaryNote& n : SummaryNotes(summaries.back())) report.Say(run.name, 0, n.kind, n.text);
+  }
 
   if (plot) {
     std::vector<PlottedRun> plotted;

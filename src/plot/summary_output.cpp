@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -47,6 +48,11 @@ SummaryCells Figures(const RunSummary& run, const StationSummary& st) {
   cell(Col::kContinuity) = Fixed(st.continuity_pct, 2);
   cell(Col::kEnding) = EndingName(run.ending);
   cell(Col::kLastTime) = run.last_time;
+  cell(Col::kPeakStatus) = companion::PeakStatusName(st.peak_status);
+  cell(Col::kKinematicCelerityPeak) = Fixed(st.kinematic_peak_ms, 3);
+  cell(Col::kDynamicCeleritySectionPlus) = Fixed(run.dynamic_section_plus_ms, 3);
+  cell(Col::kDynamicCeleritySectionMinus) = Fixed(run.dynamic_section_minus_ms, 3);
+  for (std::size_t k = 0; k < run.run_data.size(); ++k) c[companion::IndexOf(Col::kB) + k] = run.run_data[k];
   return c;
 }
 
@@ -56,17 +62,19 @@ struct TableColumn {
   const char* unit;
   Col figure;
 };
-constexpr std::array<TableColumn, 14> kTableColumns = {{{"station", "", Col::kStation},
+constexpr std::array<TableColumn, 16> kTableColumns = {{{"station", "", Col::kStation},
                                                         {"node", "", Col::kNode},
                                                         {"x", "m", Col::kDistance},
                                                         {"peak Q", "m3/s", Col::kPeakDischarge},
                                                         {"at T", "s", Col::kPeakTime},
+                                                        {"status", "", Col::kPeakStatus},
                                                         {"max H", "m", Col::kMaxDepth},
                                                         {"max U", "m/s", Col::kMaxVelocity},
                                                         {"atten. QMAX", "%", Col::kAttenuationQmax},
-                                                        {"atten. st.1", "%", Col::kAttenuationFirst},
+                                                        {"atten. ref.", "%", Col::kAttenuationFirst},
                                                         {"lag", "s", Col::kLag},
                                                         {"celerity", "m/s", Col::kPeakCelerity},
+                                                        {"dQ/dA at peak", "m/s", Col::kKinematicCelerityPeak},
                                                         {"volume", "m3", Col::kVolume},
                                                         {"flood volume", "m3", Col::kFloodVolume},
                                                         {"continuity", "%", Col::kContinuity}}};
@@ -117,11 +125,34 @@ std::string SummaryTable(const RunSummary& run) {
   }
   auto shown = [](const std::optional<double>& v) { return v ? Fixed(v, 3) + " m/s" : std::string("-"); };
   out += "celerities of the initial uniform flow: kinematic dQ/dA at hn " + shown(run.kinematic_celerity_ms) +
-         ", dynamic U0 + C0 " + shown(run.dynamic_plus_ms) + ", U0 - C0 " + shown(run.dynamic_minus_ms) + "\n";
-  if (!run.stations[0].continuity_pct) {
+         ", dynamic U0 + C0 " + shown(run.dynamic_plus_ms) + ", U0 - C0 " + shown(run.dynamic_minus_ms) +
+         " (C0 = sqrt(g hn), a rectangle's), with the section's sqrt(g A/T) " + shown(run.dynamic_section_plus_ms) +
+         ", " + shown(run.dynamic_section_minus_ms) + "\n";
+  out += "reference station (the most upstream): " + std::to_string(run.reference) + "\n";
+  if (!run.stations[static_cast<std::size_t>(run.reference - 1)].continuity_pct) {
     out += "continuity: not computed (the wave had not passed every station by the last row, or rows have gaps)\n";
   }
   return out;
+}
+
+std::vector<SummaryNote> SummaryNotes(const RunSummary& run) {
+  std::vector<SummaryNote> notes;
+  for (const StationSummary& st : run.stations) {
+    if (st.missing_q == 0) continue;
+    std::string note = "station " + std::to_string(st.station) + ": " + std::to_string(st.missing_q) +
+                       (st.missing_q == 1 ? " row" : " rows") + " without a printed discharge (asterisks or NaN)";
+    if (st.peak_status == companion::PeakStatus::kGap) {
+      note += "; its largest discharge is next to a missing cell, so no attenuation, lag or celerity is given";
+    }
+    notes.push_back({"note", note});
+  }
+  for (const StationSummary& st : run.stations) {
+    if (!st.continuity_pct || !(std::fabs(*st.continuity_pct) > kContinuityWarningPercent)) continue;
+    notes.push_back({"warning", "station " + std::to_string(st.station) + ": its flood volume differs from station " +
+                                    std::to_string(run.reference) + "'s by " + Fixed(st.continuity_pct, 2) +
+                                    " %, more than " + Fixed(kContinuityWarningPercent, 0) + " %"});
+  }
+  return notes;
 }
 
 }  // namespace floodwave::plot

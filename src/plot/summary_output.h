@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "companion/summary_csv.h"
 #include "plot/summary.h"
@@ -18,5 +19,19 @@ std::string SummaryCsvRows(const RunSummary& run);
 // The table of one run: a line on how it ended, the station figures, the
 // theoretical celerities.
 std::string SummaryTable(const RunSummary& run);
+
+// A continuity error beyond this, in percent, is warned of: the scheme
+// keeps the volume far better on any grid worth summarising.
+inline constexpr double kContinuityWarningPercent = 1.0;
+
+// What the summary says on standard error about the run's figures: a note
+// per station with missing discharges, a warning per station whose flood
+// volume misses the reference station's by more than
+// kContinuityWarningPercent. Without the file's name or a line end.
+struct SummaryNote {
+  const char* kind;  // "note" or "warning"
+  std::string text;
+};
+std::vector<SummaryNote> SummaryNotes(const RunSummary& run);
 
 }  // namespace floodwave::plot

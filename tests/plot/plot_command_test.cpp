@@ -9,6 +9,7 @@
 
 #include "plot/plot_runner.h"
 #include "companion/results_fixture.h"
+#include "companion/summary_columns.h"
 
 namespace floodwave::plot {
 namespace {
@@ -166,10 +167,10 @@ TEST(PlotCommand, SummaryCsvNamesEachEnding) {
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const auto rows = CsvRows(r.out);
   ASSERT_EQ(rows.size(), 1u + 3 * endings.size());
-  EXPECT_EQ(rows[0].size(), 20u);
+  EXPECT_EQ(rows[0].size(), companion::kSummaryColumnCount);
   EXPECT_EQ(rows[0].front(), "file");
   EXPECT_EQ(rows[0][18], "ending");
-  EXPECT_EQ(rows[0].back(), "last_time_s");
+  EXPECT_EQ(rows[0][19], "last_time_s");
   for (std::size_t i = 0; i < endings.size(); ++i) {
     for (std::size_t k = 0; k < 3; ++k) {
       const auto& row = rows[1 + 3 * i + k];

@@ -22,7 +22,8 @@ TEST(SummaryCsv, HeaderIsTheDocumentedOne) {
             "file,station,node,distance_m,peak_discharge_m3s,peak_time_s,max_depth_m,max_velocity_ms,"
             "attenuation_qmax_pct,attenuation_first_pct,lag_s,peak_celerity_ms,kinematic_celerity_ms,"
             "dynamic_celerity_plus_ms,dynamic_celerity_minus_ms,volume_m3,flood_volume_m3,continuity_pct,"
-            "ending,last_time_s");
+            "ending,last_time_s,peak_status,B_m,m,Jf,n,hn_m,LT_m,Qo_m3s,QMAX_m3s,DT_s,NDIV,"
+            "kinematic_celerity_peak_ms,dynamic_celerity_section_plus_ms,dynamic_celerity_section_minus_ms");
 }
 
 TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
@@ -31,8 +32,11 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
   run.kinematic_celerity_ms = 1.111;
   run.dynamic_plus_ms = 2.222;
   run.dynamic_minus_ms = -3.333;
+  run.dynamic_section_plus_ms = 4.444;
+  run.dynamic_section_minus_ms = -5.555;
   run.ending = Ending::kCourant;
   run.last_time = "3180.00";
+  run.run_data = {"10.000", "2.000", "0.00100", "0.0300", "2.000", "1000.000", "38.296", "50.000", "1.000", "100"};
   for (int k = 1; k <= 3; ++k) {
     StationSummary& st = run.stations[static_cast<std::size_t>(k - 1)];
     st.station = k;
@@ -49,6 +53,7 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
     st.volume_m3 = 9.0 + k;
     st.flood_volume_m3 = 10.0 + k;
     if (k > 1) st.continuity_pct = 11.0 + k;
+    st.kinematic_peak_ms = 12.0 + k;
   }
   std::string problem;
   const auto lines = companion::ReadSummaryCsv(companion::SummaryCsvHeader() + "\n" + SummaryCsvRows(run), problem);
@@ -76,6 +81,13 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
   EXPECT_EQ(Cell(second, SummaryColumn::kEnding), "courant");
   EXPECT_EQ(Cell(second, SummaryColumn::kLastTime), "3180.00");
   EXPECT_EQ(Cell((*lines)[0], SummaryColumn::kContinuity), "");
+  EXPECT_EQ(Cell(second, SummaryColumn::kB), "10.000");
+  EXPECT_EQ(Cell(second, SummaryColumn::kJf), "0.00100");
+  EXPECT_EQ(Cell(second, SummaryColumn::kQo), "38.296");
+  EXPECT_EQ(Cell(second, SummaryColumn::kNDIV), "100");
+  EXPECT_EQ(Cell(second, SummaryColumn::kKinematicCelerityPeak), "14.000");
+  EXPECT_EQ(Cell(second, SummaryColumn::kDynamicCeleritySectionPlus), "4.444");
+  EXPECT_EQ(Cell(second, SummaryColumn::kDynamicCeleritySectionMinus), "-5.555");
 }
 
 // A summary whose columns are named otherwise (another version of the
@@ -87,7 +99,17 @@ TEST(SummaryCsv, AColumnNamedOtherwiseIsRefused) {
   EXPECT_FALSE(companion::ReadSummaryCsv(header + "\n", problem));
   EXPECT_EQ(problem, "line 1: no column lag_s");
   // More columns than the table knows are fine.
-  EXPECT_TRUE(companion::ReadSummaryCsv(companion::SummaryCsvHeader() + ",peak_status\n", problem));
+  EXPECT_TRUE(companion::ReadSummaryCsv(companion::SummaryCsvHeader() + ",extra\n", problem));
+  // A summary of the first version, without the columns added since, is
+  // read with those cells empty.
+  const std::string first_version = companion::SummaryCsvHeader().substr(0, companion::SummaryCsvHeader().find(",peak_status"));
+  const auto old = companion::ReadSummaryCsv(first_version + "\n" + std::string(19, ',') + "\n", problem);
+  ASSERT_TRUE(old) << problem;
+  EXPECT_EQ(Cell(old->at(0), SummaryColumn::kPeakStatus), "");
+  header = companion::SummaryCsvHeader();
+  header.replace(header.find("last_time_s"), 11, "last_time");
+  EXPECT_FALSE(companion::ReadSummaryCsv(header + "\n", problem));
+  EXPECT_EQ(problem, "line 1: no column last_time_s");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reference figures of a floodwave results file, computed independently of
-floodwave-plot: peaks, lags, volumes and the kinematic celerity.
+floodwave-plot: peaks, lags, volumes, the kinematic celerity at hn and at each peak's depth, and the
+dynamic celerities on the section's hydraulic depth.
 
 Usage: summary_reference.py RESULTS BACK_TO_QO_PERCENT > reference.csv
 
@@ -39,6 +40,7 @@ def main(path, back_to_qo_percent):
     hn = field(head[7], 109, 114)
     Jf = field(head[8], 45, 52)
     Qo = field(head[10], 47, 54)
+    Uo = field(head[10], 101, 108)
     QMAX = field(head[14], 85, 92)
     TPEAK = field(head[13], 85, 93)
     TDECAY = field(head[15], 85, 93)
@@ -66,12 +68,19 @@ def main(path, back_to_qo_percent):
 
     e = 1e-5
     h0 = float(hn)
-    kinematic = (manning_q(h0 + e) - manning_q(h0 - e)) / (area(h0 + e) - area(h0 - e))
+    def kinematic_at(h):
+        return (manning_q(h + e) - manning_q(h - e)) / (area(h + e) - area(h - e))
+
+    kinematic = kinematic_at(h0)
+    # A small gravity wave on the hydraulic depth A/T, T the top width.
+    top = float(B) + 2 * float(m) * h0
+    section = math.sqrt(9.81 * area(h0) / top)
 
     out = csv.writer(sys.stdout, lineterminator="\n")
     out.writerow(["station", "peak_discharge_m3s", "peak_time_s", "max_depth_m", "max_velocity_ms",
                   "attenuation_qmax_pct", "lag_s", "peak_celerity_ms", "kinematic_celerity_ms",
-                  "volume_m3", "flood_volume_m3", "continuity_pct"])
+                  "volume_m3", "flood_volume_m3", "continuity_pct", "kinematic_celerity_peak_ms",
+                  "dynamic_celerity_section_plus_ms", "dynamic_celerity_section_minus_ms"])
     peaks = []
     floods = []
     volumes = []
@@ -82,22 +91,30 @@ def main(path, back_to_qo_percent):
         peak = max(q)
         i = q.index(peak)
         volume = sum((t[j] - t[j - 1]) * (q[j] + q[j - 1]) / 2 for j in range(1, len(rows)))
-        flood = sum((t[j] - t[j - 1]) * (q[j] + q[j - 1] - 2 * Qo) / 2 for j in range(1, len(rows)))
-        peaks.append((peak, t[i]))
+        # Over the event: every interval from the one reaching the first row
+        # that departs from Qo by more than 1 % of QMAX - Qo to the one
+        # leaving the last such row.
+        departs = [j for j in range(len(rows)) if abs(q[j] - Qo) * 100 > abs(QMAX - Qo)]
+        first = max(departs[0], 1) if departs else len(rows)
+        last = min(departs[-1] + 1, len(rows) - 1) if departs else 0
+        flood = sum((t[j] - t[j - 1]) * (q[j] + q[j - 1] - 2 * Qo) / 2 for j in range(first, last + 1))
+        peaks.append((peak, t[i], rows[i][1][k][1]))
         floods.append(flood)
         volumes.append(volume)
         last_q.append(q[-1])
     passed = rows[-1][0] >= TPEAK + TDECAY and all(
         abs(last_q[k] - Qo) * 100 <= back_to_qo_percent * abs(peaks[k][0] - Qo) for k in range(3))
     for k in range(3):
-        peak, tp = peaks[k]
+        peak, tp, hp = peaks[k]
         lag = tp - peaks[0][1]
         celerity = "" if lag == 0 or X[k] == X[0] else "%.6f" % float((X[k] - X[0]) / lag)
         continuity = "%.6f" % float(100 * (floods[k] - floods[0]) / floods[0]) if passed else ""
         out.writerow([k + 1, "%.3f" % peak, "%.2f" % tp,
                       "%.3f" % max(r[1][k][1] for r in rows), "%.3f" % max(r[1][k][2] for r in rows),
                       "%.6f" % float(100 * (QMAX - peak) / QMAX), "%.2f" % lag, celerity,
-                      "%.6f" % kinematic, "%.6f" % float(volumes[k]), "%.6f" % float(floods[k]), continuity])
+                      "%.6f" % kinematic, "%.6f" % float(volumes[k]), "%.6f" % float(floods[k]), continuity,
+                      "%.6f" % kinematic_at(float(hp)), "%.6f" % (float(Uo) + section),
+                      "%.6f" % (float(Uo) - section)])
 
 
 if __name__ == "__main__":
