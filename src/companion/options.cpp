@@ -37,13 +37,13 @@ std::optional<ParsedOptions> ParseOptions(std::span<const std::string> args, std
         joined = arg.substr(eq + 1);
       }
     }
-    const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
-    if (spec == specs.end() || (spec->value.empty() && joined)) {
+    const auto option = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
+    if (option == specs.end() || (option->value.empty() && joined)) {
       complaint = "unknown option " + arg;
       return std::nullopt;
     }
-    if (spec->value.empty()) {
-      parsed.flags.push_back(spec->name);
+    if (option->value.empty()) {
+      parsed.flags.push_back(option->name);
       continue;
     }
     std::string value;
@@ -53,14 +53,14 @@ std::optional<ParsedOptions> ParseOptions(std::span<const std::string> args, std
       value = args[++k];
     }
     if (value.empty()) {
-      complaint = std::string(name) + " needs " + std::string(spec->value);
+      complaint = std::string(name) + " needs " + std::string(option->value);
       return std::nullopt;
     }
-    if (parsed.Value(spec->name)) {
+    if (parsed.Value(option->name)) {
       complaint = std::string(name) + " given twice";
       return std::nullopt;
     }
-    parsed.values.emplace_back(spec->name, std::move(value));
+    parsed.values.emplace_back(option->name, std::move(value));
   }
   return parsed;
 }
