@@ -125,17 +125,22 @@ HWY_INLINE hn::Vec<typename PowerTags<D>::Float> PowFFixedV(
   const typename PowerTags<D>::I32 di32;
   const auto ix = hn::BitCast(du32, hn::LoadU(df32, x));
 
-  // RoundFast: v - d and v + d round to the same float
-  const auto v = FastApproxFixedV(d, ix, tables);
-  const auto err = hn::Mul(v, hn::Set(d, kFixedRelErr));
-  const auto below = hn::DemoteTo(df32, hn::Sub(v, err));
-  const auto above = hn::DemoteTo(df32, hn::Add(v, err));
   // a positive normal operand, as PowF tests it: ix - 0x00800000 below
   // 0x7f000000 as unsigned numbers
   const auto biased = hn::BitCast(di32, hn::Sub(ix, hn::Set(du32, 0x00800000u)));
   const auto normal =
       hn::And(hn::Lt(biased, hn::Set(di32, 0x7f000000)),
               hn::Gt(biased, hn::Set(di32, -1)));
+  // The other lanes go to PowF below, but their exponent would index the
+  // tables out of their bounds: they take the operand 1 meanwhile.
+  const auto ix_in_range =
+      hn::IfThenElse(hn::RebindMask(du32, normal), ix, hn::Set(du32, 0x3f800000u));
+
+  // RoundFast: v - d and v + d round to the same float
+  const auto v = FastApproxFixedV(d, ix_in_range, tables);
+  const auto err = hn::Mul(v, hn::Set(d, kFixedRelErr));
+  const auto below = hn::DemoteTo(df32, hn::Sub(v, err));
+  const auto above = hn::DemoteTo(df32, hn::Add(v, err));
   const auto settled =
       hn::And(hn::Eq(below, above), hn::RebindMask(df32, normal));
   if (hn::AllTrue(df32, settled)) [[likely]] return below;
