@@ -1,6 +1,7 @@
 #include "plot/plot_command.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "plot/companion_names.h"
 #include "plot/csv_writer.h"
 #include "plot/decimator.h"
+#include "plot/loop_figure.h"
 #include "plot/plot_figure.h"
 #include "plot/summary.h"
 #include "plot/summary_output.h"
@@ -26,7 +28,7 @@ constexpr int kPlotBins = 800;
 
 constexpr std::string_view kUsage =
     "usage: floodwave-plot [-o OUT.svg] [--csv OUT.csv|-] [--summary] [--summary-csv OUT.csv|-]\n"
-    "                      [--from T] [--to T] [--stage] [--force] RESULTS [RESULTS...]\n";
+    "                      [--from T] [--to T] [--stage] [--loop] [--force] RESULTS [RESULTS...]\n";
 
 constexpr std::string_view kHelp =
     "Reads results files written by floodwave and draws their hydrographs,\n"
@@ -63,7 +65,7 @@ constexpr companion::OptionSpec kOptions[] = {
     {"-o", "a file name"}, {"--csv", "a file name"}, {"--summary-csv", "a file name"},
     {"--summary", ""},     {"--force", ""},          {"--help", ""},
     {"--from", "a time"},  {"--to", "a time"},       {"--stage", ""},
-    {"-h", ""}};
+    {"--loop", ""},        {"-h", ""}};
 
 // The options, or the complaint that goes before the usage.
 std::optional<Options> Parse(std::span<const std::string> args, std::string& complaint) {
@@ -76,6 +78,7 @@ std::optional<Options> Parse(std::span<const std::string> args, std::string& com
   o.summary = parsed->Flag("--summary");
   o.force = parsed->Flag("--force");
   o.window.stage = parsed->Flag("--stage");
+  o.window.loop = parsed->Flag("--loop");
   o.help = parsed->Flag("--help") || parsed->Flag("-h");
   o.inputs = parsed->words;
   o.inputs.insert(o.inputs.end(), parsed->after_end.begin(), parsed->after_end.end());
@@ -135,6 +138,7 @@ struct Run {
   std::unique_ptr<Decimator> data;
   std::unique_ptr<SummaryBuilder> summary;
   PeakTracker peaks;
+  std::array<LoopTrace, 3> loops;
   ReadResult read;
   std::int64_t rows_without_time = 0;
 };
@@ -229,6 +233,9 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
         if (row.values[s].known()) v[s] = row.values[s].value();
       }
       run.data->Add(t, v);
+      if (o.window.loop) {
+        for (std::size_t k = 0; k < 3; ++k) run.loops[k].Add(t, v[3 * k + 1], v[3 * k]);
+      }
     };
     run.read = ReadResultsFile(run.name, handlers);
     if (!run.read.ok) {
@@ -262,10 +269,11 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
       if (run.read.last_time) p.last_time = run.read.last_time->value();
       p.last_time_text = run.read.last_time_text;
       p.peaks = run.peaks.Peaks();
+      p.loops = &run.loops;
       plotted.push_back(std::move(p));
     }
     std::vector<std::string> notes;
-    plot->Write(DrawFigure(plotted, o.window, notes));
+    plot->Write(o.window.loop ? DrawLoopFigure(plotted, o.window, notes) : DrawFigure(plotted, o.window, notes));
     for (const std::string& n : notes) report.Say(o.plot.value_or(""), 0, "note", n);
   }
   if (summary_csv) {

@@ -1,4 +1,5 @@
 #include "plot/plot_figure.h"
+#include "plot/figure_parts.h"
 
 #include <algorithm>
 #include <array>
@@ -52,10 +53,7 @@ struct Panel {
 };
 constexpr std::array<Panel, 3> kPanels = {{{"discharge (m³/s)", 0}, {"depth (m)", 1}, {"velocity (m/s)", 2}}};
 
-struct LineStyle {
-  std::string colour;
-  std::string dash;  // empty for a solid line
-};
+}  // namespace
 
 LineStyle RunStyle(std::size_t run, int station) {
   const auto& shades = kStationShades[static_cast<std::size_t>(station)];
@@ -81,7 +79,7 @@ void StyledSwatch(SvgWriter& svg, double x, double y, const LineStyle& style) {
 
 // About how wide a label is drawn at 13 px: wide enough for digits, so that
 // labels placed one after another by it never touch.
-double TextWidth(std::string_view text, double size = 13) {
+double TextWidth(std::string_view text, double size) {
   std::size_t chars = 0;
   for (unsigned char c : text) chars += (c & 0xC0) != 0x80;  // code points, not bytes
   return static_cast<double>(chars) * size * 0.64;
@@ -120,6 +118,8 @@ std::string StationLabel(const ResultsHeader& h, int k) {
          ", x = " + (x.known() ? TrimNumber(x.text) : std::string("?")) + " m";
 }
 
+namespace {
+
 std::optional<std::vector<Point>> Inflow(const ResultsHeader& h, double t_end) {
   const auto Qo = h.Value(hf::kFieldQo), QMAX = h.Value(hf::kFieldQMAX);
   const auto t1 = h.Value(hf::kFieldTPEAK), t2 = h.Value(hf::kFieldTDECAY);
@@ -138,6 +138,8 @@ std::vector<drawing::Point> Placed(const std::vector<Point>& line, double shift,
   return placed;
 }
 
+}  // namespace
+
 // The height of station k's bed above the bed at the downstream end,
 // Jf * (LT - x), from the values the header page prints.
 std::optional<double> BedAboveTheEnd(const ResultsHeader& h, int k) {
@@ -147,6 +149,8 @@ std::optional<double> BedAboveTheEnd(const ResultsHeader& h, int k) {
   if (!Jf || LT == "?" || !x.known()) return std::nullopt;
   return *Jf * (std::stod(LT) - x.value());
 }
+
+namespace {
 
 // The inflow: black dashes on a white casing, so that they stay visible
 // where they lie on station 1's line (at node 1 the two are the same).
@@ -230,6 +234,8 @@ TimeAxis MakeTimeAxis(double from, double to) {
   return axis;
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------- names
 // The inputs of a run as the header page prints them, by the names the
 // dialogue asks for them (what follows from them, such as DX, is left out).
@@ -266,6 +272,8 @@ std::vector<std::string> OverlayNames(std::span<const PlottedRun> runs) {
   }
   return names;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- legend
 constexpr double kSwatch = 30;

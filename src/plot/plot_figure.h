@@ -15,6 +15,7 @@
 
 #include "plot/companion_names.h"
 #include "plot/decimator.h"
+#include "plot/loop_trace.h"
 
 namespace floodwave::plot {
 
@@ -55,14 +56,17 @@ struct PlottedRun {
   std::optional<double> last_time;  // of the last row
   std::string last_time_text;
   std::array<std::optional<StationPeak>, 3> peaks;
+  const std::array<LoopTrace, 3>* loops = nullptr;  // the stations' loops, with --loop
 };
 
 // What the figure shows: the stretch of time (from 0 to the end of the
 // longest run unless given), and the stage (the water level above the bed
-// at the downstream end) in place of the depth.
+// at the downstream end) in place of the depth; with `loop`, the loop
+// rating in place of the hydrographs.
 struct FigureOptions {
   std::optional<double> from, to;
   bool stage = false;
+  bool loop = false;
 };
 
 // The SVG document. Anything the figure leaves out for want of a value

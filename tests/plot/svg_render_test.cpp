@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "drawing/svg_writer.h"
+#include "hydraulics/section.h"
 #include "plot/plot_runner.h"
 
 namespace floodwave::plot {
@@ -289,6 +294,154 @@ TEST(SvgRender, LongRunStaysSmallAndKeepsItsPeak) {
   const std::string y = floodwave::drawing::SvgWriter::Number(peak_line_y);
   EXPECT_TRUE(svg.find("," + y + " ") != std::string::npos || svg.find("," + y + "\"") != std::string::npos)
       << "a point at y = " << y;
+}
+
+
+// ---------------------------------------------------------------- loop rating
+struct PlacedText {
+  double x, y;
+  std::string anchor, text;
+};
+
+std::vector<PlacedText> Texts(const std::string& svg) {
+  std::vector<PlacedText> texts;
+  for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+    const std::size_t from = svg.find('>', at) + 1;
+    texts.push_back({std::stod(Attribute(svg, at, "x")), std::stod(Attribute(svg, at, "y")),
+                     Attribute(svg, at, "text-anchor"), svg.substr(from, svg.find('<', from) - from)});
+  }
+  return texts;
+}
+
+// The polylines inside each <g class="NAME">, in order, as point lists.
+std::vector<std::vector<std::vector<floodwave::drawing::Point>>> Groups(const std::string& svg,
+                                                                        const std::string& name) {
+  std::vector<std::vector<std::vector<floodwave::drawing::Point>>> groups;
+  const std::string open = "<g class=\"" + name + "\">";
+  for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+    groups.emplace_back();
+    const std::size_t end = svg.find("</g>", at);
+    for (std::size_t p = svg.find("<polyline", at); p != std::string::npos && p < end; p = svg.find("<polyline", p + 1)) {
+      std::vector<floodwave::drawing::Point> line;
+      std::istringstream in(Attribute(svg, p, "points"));
+      double x = 0, y = 0;
+      char comma = 0;
+      while (in >> x >> comma >> y) line.push_back({x, y});
+      groups.back().push_back(line);
+    }
+  }
+  return groups;
+}
+
+// Panel k's data coordinates, read back from its tick labels.
+struct PanelScale {
+  double x0, dx, y0, dy;  // value = v0 + (pixel - pixel of the first tick) * d
+  double px0, py0;
+  double H(double px) const { return x0 + (px - px0) * dx; }
+  double Q(double py) const { return y0 + (py - py0) * dy; }
+};
+
+PanelScale ReadScale(const std::string& svg, int k) {
+  constexpr double kLeft = 86, kPanel = (970 - 86 - 2 * 78) / 3.0;
+  const double left = kLeft + k * (kPanel + 78), right = left + kPanel;
+  std::vector<PlacedText> across, up;
+  for (const PlacedText& t : Texts(svg)) {
+    if (t.text.empty() || !(std::isdigit(static_cast<unsigned char>(t.text.back())))) continue;
+    if (t.anchor == "end" && std::abs(t.x - (left - 8)) < 0.1) up.push_back(t);
+    if (t.anchor == "middle" && t.x >= left - 0.1 && t.x <= right + 0.1 && t.y > 150) across.push_back(t);
+  }
+  EXPECT_GE(across.size(), 2u);
+  EXPECT_GE(up.size(), 2u);
+  if (across.size() < 2 || up.size() < 2) return {};
+  const PlacedText &a0 = across.front(), &a1 = across.back(), &u0 = up.front(), &u1 = up.back();
+  return {std::stod(a0.text), (std::stod(a1.text) - std::stod(a0.text)) / (a1.x - a0.x), std::stod(u0.text),
+          (std::stod(u1.text) - std::stod(u0.text)) / (u1.y - u0.y), a0.x, u0.y - 4.5};
+}
+
+TEST(SvgRender, LoopRatingHasAPanelPerStationWithItsLoopBesideTheManningRating) {
+  TempDir dir;
+  MakeResults(dir, WorkedAnswers("0.25", "7200", "240", "L.RES"));
+  const Section section = MakeSection(10, 2, 0.0005f, 0.03f);
+  // Station 1's bed is 0.0005 * 5000 m above the downstream end's, station 2's half that.
+  constexpr double kBed[] = {2.5, 1.25, 0};
+  std::array<double, 3> start_depth{};
+  for (const bool stage : {false, true}) {
+    std::vector<std::string> args = {"--loop", "-o", dir / "l.svg", "--force", dir / "L.RES"};
+    if (stage) args.push_back("--stage");
+    const CommandRun plot = Plot(args);
+    ASSERT_EQ(plot.status, 0) << plot.err;
+    const std::string svg = ReadFile(dir / "l.svg");
+    ExpectRenders(dir, dir / "l.svg");
+    EXPECT_EQ(Count(svg, stage ? ">stage (m)<" : ">depth (m)<"), 3u);
+    EXPECT_EQ(Count(svg, ">discharge (m³/s)<"), 3u);
+    EXPECT_EQ(Count(svg, ">steady Manning rating<"), 1u);
+    EXPECT_EQ(Count(svg, ">time (s)<"), 0u) << "the hydrographs give way to the loops";
+    for (const char* title : {"node 1, x = 0 m<", "node 51, x = 2500 m<", "node 101, x = 5000 m<"}) {
+      EXPECT_EQ(Count(svg, title), 1u) << title;
+    }
+    const auto loops = Groups(svg, "loop"), ratings = Groups(svg, "rating");
+    ASSERT_EQ(loops.size(), 3u);
+    ASSERT_EQ(ratings.size(), 3u);
+    EXPECT_EQ(Count(svg, "class=\"start\""), 3u) << "each loop shows where it starts";
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(loops[k].size(), 1u) << "station " << k + 1 << ": one unbroken loop";
+      EXPECT_GT(loops[k][0].size(), 20u);
+      ASSERT_EQ(ratings[k].size(), 1u);
+      const PanelScale scale = ReadScale(svg, k);
+      // The curve is the program's own Manning discharge at the depth the
+      // axis gives (the stage less the bed with --stage).
+      const std::vector<floodwave::drawing::Point>& curve = ratings[k][0];
+      for (const std::size_t i : {curve.size() / 4, curve.size() / 2, curve.size() - 2}) {
+        const double depth = scale.H(curve[i].x) - (stage ? kBed[k] : 0);
+        const double expected = ManningFlow(depth, section).Qn;
+        EXPECT_NEAR(scale.Q(curve[i].y), expected, 0.01 * expected) << "station " << k + 1 << ", depth " << depth;
+      }
+      // The run starts in uniform flow at hn = 2.5 m: the stage adds the bed.
+      const double first = scale.H(loops[k][0][0].x);
+      if (!stage) {
+        start_depth[k] = first;
+        EXPECT_NEAR(first, 2.5, 0.02);
+      } else {
+        EXPECT_NEAR(first - start_depth[k], kBed[k], 0.02) << "station " << k + 1;
+      }
+    }
+  }
+}
+
+TEST(SvgRender, LoopIsBrokenWhereACellIsMissingAndKeepsToTheWindow) {
+  TempDir dir;
+  MakeResults(dir, WorkedAnswers("0.25", "7200", "240", "L.RES"));
+  // Station 2's depth of the row at 3600 s shown as asterisks, as a value
+  // too wide for its ten columns is.
+  std::string text = ReadFile(dir / "L.RES");
+  const std::size_t row = text.find("\n      3600.00 ");
+  ASSERT_NE(row, std::string::npos);
+  const std::size_t line_end = text.find('\n', row + 1);
+  std::istringstream fields(text.substr(row + 1, line_end - row - 1));
+  std::vector<std::string> cells;
+  for (std::string c; fields >> c;) cells.push_back(c);
+  ASSERT_EQ(cells.size(), 10u);
+  const std::size_t cell = text.find(" " + cells[5] + " ", text.find(" " + cells[4] + " ", row) + 1);
+  ASSERT_LT(cell, line_end);
+  const std::size_t cell_end = cell + 1 + cells[5].size();
+  text.replace(cell_end - 10, 10, std::string(10, '*'));
+  floodwave::testing::WriteFile(dir / "L.RES", text);
+  const CommandRun plot = Plot({"--loop", "-o", dir / "l.svg", dir / "L.RES"});
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const auto loops = Groups(ReadFile(dir / "l.svg"), "loop");
+  ASSERT_EQ(loops.size(), 3u);
+  EXPECT_EQ(loops[0].size(), 1u);
+  EXPECT_EQ(loops[1].size(), 2u) << "the missing depth breaks station 2's loop";
+  EXPECT_EQ(loops[2].size(), 1u);
+
+  // A window limits the rows: from 1:00, the loops start off uniform flow.
+  const CommandRun window = Plot({"--loop", "--from", "1:00", "-o", dir / "w.svg", dir / "L.RES"});
+  ASSERT_EQ(window.status, 0) << window.err;
+  const std::string svg = ReadFile(dir / "w.svg");
+  const auto windowed = Groups(svg, "loop");
+  ASSERT_EQ(windowed.size(), 3u);
+  EXPECT_LT(windowed[0][0].size(), loops[0][0].size());
+  EXPECT_GT(ReadScale(svg, 0).H(windowed[0][0][0].x), 2.6) << "at 1:00 the wave is passing station 1";
 }
 
 }  // namespace
