@@ -40,11 +40,12 @@ constexpr int kRepeats = 4;
 constexpr auto kRunLimit = 60s;
 #endif
 
-// The worked channel with a short time step and a long duration: a row at
-// every one of the 460800 steps, some 58 MB of results: long enough,
-// on the vector kernel too, for the signals to fall inside the run.
+// The worked channel with a short time step and a long duration: 2304000
+// steps with a row at every fourth, some 73 MB of results. The fastest
+// kernel takes about a second over it on an idle machine, well past the
+// latest moment a fault is sent, so the faults fall inside the run.
 const std::string kAnswers =
-    "10\n2\n0.0005\n0.03\n2.5\n5000\n3600\n300\n7200\n\n0.125\n57600\n1 51 101\n1\nR.TXT\n";
+    "10\n2\n0.0005\n0.03\n2.5\n5000\n3600\n300\n7200\n\n0.125\n288000\n1 51 101\n4\nR.TXT\n";
 constexpr std::size_t kHeaderLines = 24;
 constexpr std::size_t kRowLength = 124;
 const std::string kNormalEnd = "\r\n\r\n NORMAL TERMINATION OF PROGRAM\r\n";
