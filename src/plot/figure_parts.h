@@ -15,6 +15,12 @@
 
 namespace floodwave::plot {
 
+// The page both figures are drawn on: its width, and the left and right
+// edges of the drawing (room on the left for tick labels and axis titles).
+inline constexpr double kWidth = 1000;
+inline constexpr double kLeft = 86;
+inline constexpr double kRight = 970;
+
 struct LineStyle {
   std::string colour;
   std::string dash;  // empty for a solid line

@@ -21,9 +21,6 @@ using drawing::TickRange;
 using drawing::Ticks;
 namespace hf = header_fields;
 
-constexpr double kWidth = 1000;
-constexpr double kLeft = 86;
-constexpr double kRight = 970;
 constexpr double kGap = 78;  // between panels: the next panel's tick labels and axis title
 constexpr double kPanel = (kRight - kLeft - 2 * kGap) / 3;
 constexpr double kLegendRow = 20;

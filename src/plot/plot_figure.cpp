@@ -25,9 +25,6 @@ using header_fields::Field;
 namespace hf = header_fields;
 
 // ---------------------------------------------------------------- layout
-constexpr double kWidth = 1000;
-constexpr double kLeft = 86;  // room for the tick labels and the axis titles
-constexpr double kRight = 970;
 constexpr double kPanelHeight = 190;
 constexpr double kPanelGap = 22;
 constexpr double kLegendRow = 20;
