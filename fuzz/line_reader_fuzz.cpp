@@ -7,9 +7,11 @@
 // text field's width; then the text. The lines handed out must be exactly
 // the text cut at each line feed, with a carriage return before each line
 // feed (and before the end of the input) dropped, and nothing else: no line
-// after a final line feed, no byte lost between reads. Then the same text
-// goes to standard input and each line is read into a text field, which
-// must hold the line's first characters or the line padded with blanks.
+// after a final line feed, no byte lost between reads. The same text held
+// in memory (TextLines, what a replay of answers reads) gives the same
+// lines. Then the same text goes to standard input and each line is read
+// into a text field, which must hold the line's first characters or the
+// line padded with blanks.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -19,11 +21,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "text/answers/line_reader.h"
+#include "text/answers/text_lines.h"
 #include "textio/console/console_reads.h"
 
 namespace {
@@ -99,6 +104,15 @@ void CheckLines(const std::string& text, std::size_t initial, bool pipe_source) 
   if (reader.Next().status != LineReader::Status::kEnd) Fail("the end does not stay");
   if (writer.joinable()) writer.join();
   close(fd);
+
+  floodwave::textio::TextLines in_memory(text);
+  for (const std::string& line : expected) {
+    const std::optional<std::string_view> got = in_memory.NextLine();
+    if (!got) Fail("a line is missing in memory");
+    if (*got != line) Fail("a line differs in memory");
+  }
+  if (in_memory.NextLine() || in_memory.NextLine()) Fail("more than the lines in memory");
+  if (in_memory.taken() != static_cast<int>(expected.size())) Fail("lines miscounted in memory");
 }
 
 // Each line into a text field through the console channel. The field sits
