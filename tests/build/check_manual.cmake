@@ -1,7 +1,8 @@
 # Renders one manual page with groff's man macros and every warning turned
 # on, and fails on any warning; then checks that the usual sections are
 # there, in the usual order (ENVIRONMENT, where a page has it, after EXIT
-# STATUS). Run with cmake -P; -DGROFF=... -DPAGE=...
+# STATUS), and that its title names the version `floodwave --version`
+# prints. Run with cmake -P; -DGROFF=... -DPAGE=... -DVERSION=...
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE warnings)
 if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
@@ -18,4 +19,10 @@ if(environment GREATER_EQUAL 0)
 endif()
 if(NOT headings STREQUAL expected)
   message(FATAL_ERROR "${PAGE}: sections are\n  ${headings}\nexpected\n  ${expected}")
+endif()
+
+# The title line's fourth field: "floodwave VERSION", the project's version.
+file(STRINGS ${PAGE} title REGEX "^\\.TH ")
+if(NOT title MATCHES "\"floodwave ${VERSION}\"")
+  message(FATAL_ERROR "${PAGE}: the title line does not name floodwave ${VERSION}:\n  ${title}")
 endif()
