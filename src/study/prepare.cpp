@@ -13,8 +13,8 @@
 #include "study/companion_names.h"
 #include "study/program_paths.h"
 #include "study/row_check.h"
-#include "study/slurm_script.h"
 #include "study/run_status.h"
+#include "study/slurm_script.h"
 #include "study/study_files.h"
 #include "study/study_table.h"
 
