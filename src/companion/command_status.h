@@ -8,5 +8,10 @@ namespace floodwave {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadInput = 1;  // a file that cannot be read as asked, or an output refused
 inline constexpr int kExitBadUsage = 2;  // unknown options, missing arguments
+// floodwave-study status: runs are left that a rerun can finish (missing,
+// interrupted, or still running), so a script may loop while it sees 3...
+inline constexpr int kExitRunsLeft = 3;
+// ...and only failed runs are left, which fail again unless something changes.
+inline constexpr int kExitOnlyFailed = 4;
 
 }  // namespace floodwave

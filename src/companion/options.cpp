@@ -15,6 +15,14 @@ std::optional<std::string> ParsedOptions::Value(std::string_view name) const {
   return std::nullopt;
 }
 
+std::vector<std::string> ParsedOptions::Values(std::string_view name) const {
+  std::vector<std::string> found;
+  for (const auto& [option, value] : values) {
+    if (option == name) found.push_back(value);
+  }
+  return found;
+}
+
 std::optional<ParsedOptions> ParseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs,
                                           std::string& complaint) {
   ParsedOptions parsed;
@@ -56,7 +64,7 @@ std::optional<ParsedOptions> ParseOptions(std::span<const std::string> args, std
       complaint = std::string(name) + " needs " + std::string(option->value);
       return std::nullopt;
     }
-    if (parsed.Value(option->name)) {
+    if (!option->repeatable && parsed.Value(option->name)) {
       complaint = std::string(name) + " given twice";
       return std::nullopt;
     }

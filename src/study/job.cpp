@@ -150,12 +150,18 @@ class RunLock {
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
   // 0 taken, EWOULDBLOCK held by another job, or why it cannot be taken.
+  // A lock found taken is tried again for a moment: floodwave-study status
+  // takes it for an instant to see whether a job holds it, and a job that
+  // starts then must not take that for another job.
   int Take() {
     if (fd_ < 0) return errno;
-    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EINTR) return errno;
+    constexpr int kTries = 20;
+    for (int attempt = 1;; ++attempt) {
+      if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK || attempt == kTries) return errno;
+      usleep(5000);
     }
-    return 0;
   }
 
  private:

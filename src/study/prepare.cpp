@@ -14,6 +14,7 @@
 #include "study/program_paths.h"
 #include "study/row_check.h"
 #include "study/run_status.h"
+#include "study/slurm_script.h"
 #include "study/study_files.h"
 #include "study/study_table.h"
 
@@ -41,7 +42,7 @@ std::optional<Table> LoadTable(const fs::path& path, std::ostream& err) {
 bool ClearStudy(const fs::path& dir, bool marker, std::ostream& err) {
   for (const std::string_view name : {kRunsDir, kJobsName, kSlurmName, kParametersName,
                                       kRefusedName, kJobLogName, kStudyCsvName, kStudySvgName,
-                                      kMarkerName}) {
+                                      kJobLinesName, kSlurmLogDir, kMarkerName}) {
     if (name == kMarkerName && !marker) continue;
     std::error_code ec;
     fs::remove_all(dir / name, ec);
@@ -212,10 +213,12 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
                  err)) {
     return failed();
   }
-  fs::create_directory(dir / kRunsDir, ec);
-  if (ec) {
-    err << kTag << (dir / kRunsDir).string() << ": cannot be created: " << ec.message() << "\n";
-    return failed();
+  for (const std::string_view sub : {kRunsDir, kSlurmLogDir}) {
+    fs::create_directory(dir / sub, ec);
+    if (ec) {
+      err << kTag << (dir / sub).string() << ": cannot be created: " << ec.message() << "\n";
+      return failed();
+    }
   }
   const std::size_t width = RunNameWidth(rows.size());
   std::string jobs;
@@ -228,6 +231,7 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   }
   parameters += "\n";
   std::string refused = "line,column,reason\n";
+  std::string job_lines = "run,jobs_line\n";
   const std::string self = ShellWord(SelfPath().string());
   std::string program_words = " job --program " + ShellWord(program->string());
   if (plot) program_words += " --plot " + ShellWord(plot->string());
@@ -262,14 +266,20 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
       }
       jobs += " " + ShellWord(run_dir.string());
       ++in_line;
+      job_lines += name + "," + std::to_string(lines) + "\n";
     }
     parameters += ParameterCells(cells[k], row, with_fraction) + "\n";
   }
   if (in_line > 0) jobs += "\n";
   const fs::path slurm = dir / kSlurmName;
+  SlurmArray array;
+  array.lines = lines;
+  array.size = ArraySize(lines, options.array_size);
+  array.throttle = options.throttle;
+  array.options = options.sbatch_options;
   if (!WriteText(dir / kJobsName, jobs, err) || !WriteText(dir / kParametersName, parameters, err) ||
-      !WriteText(dir / kRefusedName, refused, err) ||
-      !WriteText(slurm, SlurmScript(dir / kJobsName, lines), err) ||
+      !WriteText(dir / kRefusedName, refused, err) || !WriteText(dir / kJobLinesName, job_lines, err) ||
+      !WriteText(slurm, SlurmScript(dir / kJobsName, array), err) ||
       chmod(slurm.c_str(), 0755) != 0) {
     return failed();
   }
@@ -286,7 +296,7 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   }
   if (accepted > 0) {
     out << "run them:  floodwave-study run " << ShellWord(dir.string()) << " --jobs N\n"
-        << "on Slurm:  " << SbatchCommands(slurm, lines)
+        << "on Slurm:  sbatch " << ShellWord(slurm.string()) << "\n"
         << "then:      floodwave-study gather " << ShellWord(dir.string()) << "\n";
   }
   return 0;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace floodwave::study {
 
@@ -22,6 +24,11 @@ struct PrepareOptions {
   // Runs per line of the jobs list: a line's start costs GNU parallel a few
   // milliseconds, which a batch shares out.
   std::size_t batch = 1;
+  // The Slurm array: its tasks (each runs every so many lines), how many
+  // run at once, and options of the user's, each an #SBATCH line.
+  std::optional<std::size_t> array_size;
+  std::optional<std::size_t> throttle;
+  std::vector<std::string> sbatch_options;
 };
 
 // 0 when prepared (refused rows included), 1 on bad input or when the

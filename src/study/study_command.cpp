@@ -16,6 +16,8 @@
 #include "study/job.h"
 #include "study/prepare.h"
 #include "study/program_paths.h"
+#include "study/slurm_script.h"
+#include "study/status.h"
 #include "study/study_files.h"
 
 namespace floodwave::study {
@@ -26,7 +28,10 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: floodwave-study prepare TABLE.csv DIR [--defaults FILE] [--program PATH]\n"
     "                                             [--plot PATH] [--batch K] [--force]\n"
+    "                                             [--array-size N] [--throttle N]\n"
+    "                                             [--sbatch OPTION]...\n"
     "       floodwave-study run DIR [--jobs N] [--resume-failed] [-- PARALLEL-OPTIONS...]\n"
+    "       floodwave-study status DIR [--jobs-list | --sbatch-list]\n"
     "       floodwave-study gather DIR\n"
     "       floodwave-study job [--program PATH] [--plot PATH] RUN-DIR...\n"
     "       floodwave-study --help\n";
@@ -45,10 +50,18 @@ constexpr const char* kHelp =
     "         floodwave-study, else on PATH); --force prepares into an earlier\n"
     "         study's DIR, replacing that study's files only; --batch K puts K runs\n"
     "         on each line of jobs.txt (GNU parallel's start of a job is shared).\n"
+    "         The Slurm array runs the whole study in one submission: --array-size N\n"
+    "         tasks (default: the lines of jobs.txt, at most 1000), task I running\n"
+    "         lines I, I+N, I+2N, ...; --throttle N runs N tasks at once; each\n"
+    "         --sbatch OPTION becomes an #SBATCH line (--time=1:00:00, ...).\n"
     "run      runs DIR/jobs.txt with GNU parallel: --jobs N at a time (on each\n"
     "         machine with --sshlogin), logged in DIR/joblog; --resume-failed runs\n"
     "         only what did not finish or failed. Options after -- go to parallel\n"
     "         as they are (e.g. --sshloginfile FILE).\n"
+    "status   counts the runs by state (done, refused, suspect, running,\n"
+    "         interrupted, failed, missing) and prints the commands that run what\n"
+    "         is left: --jobs-list prints only its lines of jobs.txt (for GNU\n"
+    "         parallel), --sbatch-list only its sbatch lines.\n"
     "gather   writes DIR/study.csv (parameters, how each run ended, why a result\n"
     "         is suspect, its summary) and DIR/study.svg (each summary figure\n"
     "         against each varied parameter).\n"
@@ -56,7 +69,8 @@ constexpr const char* kHelp =
     "         went; skips a run another job holds or that already ran.\n"
     "\n"
     "Exit status: 0 done, 1 bad input, 2 bad usage (run: that of GNU parallel,\n"
-    "255 when interrupted).\n";
+    "255 when interrupted; status: 0 nothing left to run, 3 runs left that a\n"
+    "rerun can finish, 4 only failed runs left).\n";
 
 int BadUsage(std::ostream& err, const std::string& what) {
   err << "floodwave-study: " << what << "\n" << kUsage;
@@ -66,8 +80,9 @@ int BadUsage(std::ostream& err, const std::string& what) {
 // Options with a value and flags, in any order among the positional words.
 struct Parsed {
   std::vector<std::string> words;
-  std::optional<std::string> defaults, program, plot, jobs, batch;
-  bool force = false, resume_failed = false;
+  std::optional<std::string> defaults, program, plot, jobs, batch, array_size, throttle;
+  std::vector<std::string> sbatch;
+  bool force = false, resume_failed = false, jobs_list = false, sbatch_list = false;
   std::vector<std::string> passed_on;  // after --
 };
 
@@ -93,6 +108,11 @@ std::optional<Parsed> Parse(std::span<const std::string> args, std::span<const c
   p.plot = parsed->Value("--plot");
   p.jobs = parsed->Value("--jobs");
   p.batch = parsed->Value("--batch");
+  p.array_size = parsed->Value("--array-size");
+  p.throttle = parsed->Value("--throttle");
+  p.sbatch = parsed->Values("--sbatch");
+  p.jobs_list = parsed->Flag("--jobs-list");
+  p.sbatch_list = parsed->Flag("--sbatch-list");
   p.force = parsed->Flag("--force");
   p.resume_failed = parsed->Flag("--resume-failed");
   return p;
@@ -103,10 +123,19 @@ std::optional<fs::path> PathOf(const std::optional<std::string>& text) {
   return fs::path(*text);
 }
 
+// A whole number of at least 1, or nothing.
+std::optional<std::size_t> Count(const std::string& text) {
+  std::size_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value == 0) return std::nullopt;
+  return value;
+}
+
 int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   static constexpr companion::OptionSpec kOptions[] = {
       {"--defaults", "a value"}, {"--program", "a value"}, {"--plot", "a value"}, {"--batch", "a value"},
-      {"--force", ""}};
+      {"--force", ""}, {"--array-size", "a value"}, {"--throttle", "a value"},
+      {"--sbatch", "an option of sbatch", true}};
   int status = 0;
   const auto parsed = Parse(args, kOptions, false, err, status);
   if (!parsed) return status;
@@ -125,6 +154,20 @@ int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::os
       return BadUsage(err, "--batch takes a whole number of runs, at least 1");
     }
   }
+  if (parsed->array_size) {
+    options.array_size = Count(*parsed->array_size);
+    if (!options.array_size) return BadUsage(err, "--array-size takes a whole number of tasks, at least 1");
+  }
+  if (parsed->throttle) {
+    options.throttle = Count(*parsed->throttle);
+    if (!options.throttle) return BadUsage(err, "--throttle takes a whole number of tasks, at least 1");
+  }
+  for (const std::string& option : parsed->sbatch) {
+    if (const auto problem = SbatchOptionProblem(option)) {
+      return BadUsage(err, "--sbatch '" + option + "': " + *problem);
+    }
+  }
+  options.sbatch_options = parsed->sbatch;
   return Prepare(options, out, err);
 }
 
@@ -209,6 +252,19 @@ int RunCommand(std::span<const std::string> args, std::ostream& err) {
   return kExitBadInput;
 }
 
+int StatusCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  static constexpr companion::OptionSpec kOptions[] = {{"--jobs-list", ""}, {"--sbatch-list", ""}};
+  int status = 0;
+  const auto parsed = Parse(args, kOptions, false, err, status);
+  if (!parsed) return status;
+  if (parsed->words.size() != 1) return BadUsage(err, "status takes one study directory");
+  if (parsed->jobs_list && parsed->sbatch_list) return BadUsage(err, "--jobs-list or --sbatch-list, not both");
+  const StatusOutput output = parsed->jobs_list     ? StatusOutput::kJobsList
+                              : parsed->sbatch_list ? StatusOutput::kSbatchList
+                                                    : StatusOutput::kReport;
+  return Status(parsed->words[0], output, out, err);
+}
+
 }  // namespace
 
 int RunStudyCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -236,6 +292,7 @@ int RunStudyCommand(std::span<const std::string> args, std::ostream& out, std::o
     return Gather(rest[0], out, err);
   }
   if (command == "job") return JobCommand(rest, out, err);
+  if (command == "status") return StatusCommand(rest, out, err);
   return BadUsage(err, "unknown command " + command);
 }
 

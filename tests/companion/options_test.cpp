@@ -35,6 +35,19 @@ TEST(Options, AValueMayBeginWithADash) {
   EXPECT_EQ(parsed->Value("-o"), "-odd.svg");
 }
 
+// A repeatable option keeps every value in order; the others stay once.
+TEST(Options, ARepeatableOption) {
+  constexpr OptionSpec specs[] = {{"--sbatch", "an option", true}, {"-o", "a file name"}};
+  const std::vector<std::string> args = {"--sbatch", "--time=5", "-o", "x", "--sbatch=-A lab"};
+  std::string complaint;
+  const auto parsed = ParseOptions(args, specs, complaint);
+  ASSERT_TRUE(parsed) << complaint;
+  EXPECT_EQ(parsed->Values("--sbatch"), (std::vector<std::string>{"--time=5", "-A lab"}));
+  EXPECT_EQ(parsed->Values("-o"), (std::vector<std::string>{"x"}));
+  EXPECT_FALSE(ParseOptions(std::vector<std::string>{"-o", "x", "-o", "y"}, specs, complaint));
+  EXPECT_EQ(complaint, "-o given twice");
+}
+
 TEST(Options, Complaints) {
   struct Case {
     std::vector<std::string> args;

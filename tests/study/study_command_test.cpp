@@ -184,6 +184,24 @@ TEST(StudyCommand, Usage) {
       {{"prepare", "t.csv", "d", "--fast"}, 2, "floodwave-study: unknown option --fast"},
       {{"prepare", "t.csv", "d", "--defaults"}, 2, "floodwave-study: --defaults needs a value"},
       {{"run", "d", "--jobs", "0"}, 2, "floodwave-study: --jobs takes a whole number of jobs, at least 1"},
+      {{"prepare", "t.csv", "d", "--array-size", "0"}, 2,
+       "floodwave-study: --array-size takes a whole number of tasks, at least 1"},
+      {{"prepare", "t.csv", "d", "--throttle", "2x"}, 2,
+       "floodwave-study: --throttle takes a whole number of tasks, at least 1"},
+      {{"prepare", "t.csv", "d", "--sbatch", "time=5"}, 2,
+       "floodwave-study: --sbatch 'time=5': an option of sbatch, starting with -"},
+      {{"prepare", "t.csv", "d", "--sbatch", "--array=1-9"}, 2,
+       "floodwave-study: --sbatch '--array=1-9': anything but the array, which the script sets "
+       "(--array-size, --throttle)"},
+      {{"prepare", "t.csv", "d", "--sbatch", "-a1-9"}, 2,
+       "floodwave-study: --sbatch '-a1-9': anything but the array, which the script sets "
+       "(--array-size, --throttle)"},
+      {{"prepare", "t.csv", "d", "--sbatch", "--time=5\n#SBATCH --array=1-9"}, 2,
+       "floodwave-study: --sbatch '--time=5"},
+      {{"status"}, 2, "floodwave-study: status takes one study directory"},
+      {{"status", "d", "--jobs-list", "--sbatch-list"}, 2,
+       "floodwave-study: --jobs-list or --sbatch-list, not both"},
+      {{"status", "nowhere"}, 1, "floodwave-study: nowhere: not a prepared study (no parameters.csv)"},
       {{"run", "nowhere"}, 1, ""},
       {{"gather"}, 2, "floodwave-study: gather takes one study directory"},
       {{"gather", "nowhere"}, 1, "floodwave-study: nowhere: not a prepared study (no parameters.csv)"},
@@ -213,81 +231,131 @@ TEST(StudyCommand, Usage) {
 // ---- The Slurm script ----
 
 CommandRun Task(const std::string& script, const std::string& index,
-               std::vector<std::string> offset = {}) {
+               std::vector<std::string> arguments = {}) {
   std::vector<std::string> argv = {"env", "SLURM_ARRAY_TASK_ID=" + index, "bash", script};
   if (index.empty()) argv = {"env", "-u", "SLURM_ARRAY_TASK_ID", "bash", script};
-  argv.insert(argv.end(), offset.begin(), offset.end());
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
   return RunArgs(argv);
 }
 
-TEST(SlurmScript, SyntaxAndTheLineAnIndexPicks) {
-  TempDir work;
-  ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n0.04\n0.045\n0.05\n").exit_status, 0);
-  const std::string script = (work.path() / "study" / "slurm-array.sh").string();
-  ASSERT_EQ(RunArgs({"bash", "-n", script}).exit_status, 0);
-  // One array holds the study: the script's own array is the whole of it.
-  EXPECT_NE(ReadFile(script).find("#SBATCH --array=1-5\n"), std::string::npos);
-
-  // Index 2 of the array with offset 3: line 5, the fifth run.
-  CommandRun task = Task(script, "2", {"3"});
-  EXPECT_EQ(task.exit_status, 0) << task.err;
-  for (int k = 1; k <= 5; ++k) {
-    const fs::path status = work.path() / "study" / "runs" / ("0000" + std::to_string(k)) / "status.csv";
-    EXPECT_EQ(fs::exists(status), k == 5) << k;
+std::set<int> RunsWithStatus(const fs::path& study) {
+  std::set<int> runs;
+  for (const auto& run : fs::directory_iterator(study / "runs")) {
+    if (fs::exists(run.path() / "status.csv")) runs.insert(std::stoi(run.path().filename().string()));
   }
+  return runs;
+}
 
-  // Every index or offset that picks no line of the list is refused before
-  // the list is read, with the reason and the commands for this study.
-  const std::string jobs = (work.path() / "study" / "jobs.txt").string();
-  const std::string submit = "; this study is submitted with:\nsbatch --array=1-5 '" + script + "' 0\n";
+// An array smaller than the study: each task runs every so many lines, so
+// that one submission covers the study; the user's options and throttle
+// are in the script, the logs go to the study's slurm/.
+TEST(SlurmScript, EachTaskRunsAStrideOfLines) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n0.04\n0.045\n0.05\n",
+                         {"--array-size", "2", "--throttle", "3", "--sbatch", "--time=0:05:00",
+                          "--sbatch=--account=hydro"})
+                .exit_status,
+            0);
+  const fs::path study = work.path() / "study";
+  const std::string script = (study / "slurm-array.sh").string();
+  ASSERT_EQ(RunArgs({"bash", "-n", script}).exit_status, 0);
+  const std::string text = ReadFile(script);
+  EXPECT_NE(text.find("#SBATCH --array=1-2%3\n"
+                      "#SBATCH --output=" + (study / "slurm").string() + "/%A_%a.out\n"
+                      "#SBATCH --time=0:05:00\n"
+                      "#SBATCH --account=hydro\n"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(fs::is_directory(study / "slurm"));
+  EXPECT_EQ(ReadFile(study / "job-lines.csv"), "run,jobs_line\n00001,1\n00002,2\n00003,3\n00004,4\n00005,5\n");
+
+  // Task 2 runs lines 2 and 4; task 1 then lines 1, 3 and 5.
+  CommandRun task = Task(script, "2");
+  EXPECT_EQ(task.exit_status, 0) << task.err;
+  EXPECT_EQ(RunsWithStatus(study), (std::set<int>{2, 4}));
+  task = Task(script, "1");
+  EXPECT_EQ(task.exit_status, 0) << task.err;
+  EXPECT_EQ(RunsWithStatus(study), (std::set<int>{1, 2, 3, 4, 5}));
+  // Again: every run is done, and skipped.
+  task = Task(script, "1");
+  EXPECT_EQ(task.exit_status, 0) << task.err;
+  EXPECT_NE(task.err.find("/runs/00005: already run (see status.csv): skipped"), std::string::npos) << task.err;
+
+  // An index outside the array, or no index, is refused before the list is
+  // read, with the command that submits the study.
+  const std::string submit = "; this study is submitted with: sbatch '" + script + "'\n";
   const struct {
     std::string index;
-    std::vector<std::string> offset;
+    std::vector<std::string> arguments;
     std::string reason;
   } refused[] = {
-      {"0", {}, "array index 0: the indexes start at 1"},
-      {"0", {"0"}, "array index 0: the indexes start at 1"},
-      {"6", {}, "array index 6 with offset 0 is line 6, beyond the 5 lines of " + jobs},
-      {"3", {"3"}, "array index 3 with offset 3 is line 6, beyond the 5 lines of " + jobs},
-      // sbatch slurm-array.sh 2000 with the script's own array.
-      {"1", {"2000"}, "array index 1 with offset 2000 is line 2001, beyond the 5 lines of " + jobs},
-      {"1", {"x"}, "offset 'x' is not a whole number"},
+      {"0", {}, "array index 0: the indexes are 1 to 2"},
+      {"3", {}, "array index 3: the indexes are 1 to 2"},
+      {"1", {"1000"}, "it takes no argument"},
       {"-1", {}, "array index '-1' is not a whole number"},
       {"", {}, "not an array task (no SLURM_ARRAY_TASK_ID)"},
-      {"1", {"99999999999999999999"}, "offset 99999999999999999999 or array index 1 is too large"},
+      {"99999999999999999999", {}, "array index 99999999999999999999 is too large"},
   };
   for (const auto& c : refused) {
-    task = Task(script, c.index, c.offset);
+    task = Task(script, c.index, c.arguments);
     EXPECT_EQ(task.exit_status, 2) << c.reason;
     EXPECT_EQ(task.err, "slurm-array.sh: " + c.reason + submit);
   }
-  for (int k = 1; k <= 4; ++k) {
-    EXPECT_FALSE(fs::exists(work.path() / "study" / "runs" / ("0000" + std::to_string(k)) / "status.csv"));
-  }
 }
 
-// A study larger than one array: no array in the script (it would match
-// only the first part), the commands printed by prepare and by the script.
-TEST(SlurmScript, LargeStudiesAsSeveralArrays) {
+// A failing line does not stop the task's other lines, and the task fails;
+// a jobs list changed since prepare is refused.
+TEST(SlurmScript, AFailingLineAndAChangedList) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n0.04\n", {"--array-size", "1"}).exit_status, 0);
+  const fs::path study = work.path() / "study";
+  fs::remove(study / "runs" / "00002" / "answers.txt");
+  CommandRun task = Task((study / "slurm-array.sh").string(), "1");
+  EXPECT_EQ(task.exit_status, 1);
+  EXPECT_NE(task.err.find("/runs/00002: no answers.txt to run"), std::string::npos) << task.err;
+  EXPECT_EQ(RunsWithStatus(study), (std::set<int>{1, 3}));
+
+  WriteFile(study / "jobs.txt", "true\n");
+  task = Task((study / "slurm-array.sh").string(), "1");
+  EXPECT_EQ(task.exit_status, 1);
+  EXPECT_EQ(task.err, "slurm-array.sh: " + (study / "jobs.txt").string() +
+                          " has 1 lines, not the 3 it was prepared with\n");
+}
+
+// The array's size: the study's up to Slurm's default limit, or the user's,
+// never more than the lines; a log directory with a blank or a % in its
+// path is written as Slurm reads it.
+TEST(SlurmScript, TheArraysSizeAndTheLogsPath) {
   TempDir work;
   std::string table = "QMAX\n";
   for (int k = 0; k < 1234; ++k) table += std::to_string(100 + k % 300) + "\n";
-  const CommandRun run = PrepareTable(work, table);
-  ASSERT_EQ(run.exit_status, 0);
-  const std::string path = (work.path() / "study" / "slurm-array.sh").string();
-  const std::string submit = "sbatch --array=1-1000 '" + path + "' 0\nsbatch --array=1-234 '" +
-                             path + "' 1000\n";
-  EXPECT_NE(run.out.find(submit), std::string::npos) << run.out;
-  EXPECT_EQ(ReadFile(path).find("#SBATCH --array"), std::string::npos);
-  // sbatch slurm-array.sh 1000 without --array, then an array too long.
-  const std::string jobs = (work.path() / "study" / "jobs.txt").string();
-  for (const auto& [index, reason] :
-       {std::pair<std::string, std::string>{"", "not an array task (no SLURM_ARRAY_TASK_ID)"},
-        {"235", "array index 235 with offset 1000 is line 1235, beyond the 1234 lines of " + jobs}}) {
-    const CommandRun task = Task(path, index, {"1000"});
-    EXPECT_EQ(task.exit_status, 2);
-    EXPECT_EQ(task.err, "slurm-array.sh: " + reason + "; this study is submitted with:\n" + submit);
+  WriteFile(work / "large.csv", table);
+  WriteFile(work / "small.csv", "QMAX\n100\n200\n300\n400\n500\n600\n700\n");
+  const struct {
+    std::string table, dir;
+    std::vector<std::string> more;
+    std::string array, output;
+  } cases[] = {
+      {"large.csv", "plain", {}, "1-1000", "plain/slurm/%A_%a.out"},
+      {"small.csv", "my study", {"--array-size", "5000"}, "1-7", "\"" "my study/slurm/%A_%a.out\""},
+      {"small.csv", "100%", {"--array-size", "2", "--batch", "3"}, "1-2", "100%%/slurm/%A_%a.out"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"prepare", c.table, c.dir, "--defaults", kDefaults,
+                                     "--program", ProgramExe()};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const CommandRun run = Study(args, work.path());
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const fs::path script = work.path() / c.dir / "slurm-array.sh";
+    EXPECT_NE(run.out.find("on Slurm:  sbatch '" + script.string() + "'\n"), std::string::npos) << run.out;
+    const std::string text = ReadFile(script);
+    EXPECT_NE(text.find("#SBATCH --array=" + c.array + "\n"), std::string::npos) << c.dir;
+    std::string output = c.output;
+    output.insert(output.starts_with("\"") ? 1 : 0, work.path().string() + "/");
+    EXPECT_NE(text.find("#SBATCH --output=" + output + "\n"), std::string::npos) << text;
   }
+  EXPECT_EQ(ReadFile(work.path() / "100%" / "job-lines.csv"),
+            "run,jobs_line\n00001,1\n00002,1\n00003,1\n00004,2\n00005,2\n00006,2\n00007,3\n");
 }
 
 // ---- Single jobs ----
