@@ -70,7 +70,13 @@ Kept KeepSummaries(const fs::path& dir, std::ostream& err) {
     if (!lock.taken()) continue;
     std::optional<RunStatus> status = StatusOf(run);
     if (!status || !Finished(*status)) continue;
-    if (!status->results_check) {
+    // A job that found the run done since left its lock again: it goes,
+    // uncounted.
+    if (status->results_check) {
+      fs::remove(run / kLockName, ec);
+      continue;
+    }
+    {
       status->results_check = ResultsSuspectReason(run / kResultsName);
       if (!WriteStatusWhole(run, *status)) {
         err << "floodwave-study: " << run.string() << ": cannot write " << kStatusName << "\n";

@@ -41,7 +41,7 @@ std::optional<Table> LoadTable(const fs::path& path, std::ostream& err) {
 bool ClearStudy(const fs::path& dir, bool marker, std::ostream& err) {
   for (const std::string_view name : {kRunsDir, kJobsName, kSlurmName, kParametersName,
                                       kRefusedName, kJobLogName, kStudyCsvName, kStudySvgName,
-                                      kMarkerName}) {
+                                      kStudyWideName, kMarkerName}) {
     if (name == kMarkerName && !marker) continue;
     std::error_code ec;
     fs::remove_all(dir / name, ec);
@@ -226,6 +226,7 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     if (static_cast<Column>(k) == Column::DT_FRACTION && !with_fraction) continue;
     parameters += "," + std::string(kColumnNames[k]);
   }
+  for (const std::string& label : study.labels) parameters += "," + CsvCell(label);
   parameters += "\n";
   std::string refused = "line,column,reason\n";
   const std::string self = ShellWord(SelfPath().string());
@@ -263,7 +264,9 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
       jobs += " " + ShellWord(run_dir.string());
       ++in_line;
     }
-    parameters += ParameterCells(cells[k], row, with_fraction) + "\n";
+    parameters += ParameterCells(cells[k], row, with_fraction);
+    for (const std::string& text : study.LabelsOf(study.table.rows[k])) parameters += "," + CsvCell(text);
+    parameters += "\n";
   }
   if (in_line > 0) jobs += "\n";
   const fs::path slurm = dir / kSlurmName;

@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "                                             [--plot PATH] [--batch K] [--force]\n"
     "       floodwave-study run DIR [--jobs N] [--resume-failed] [--keep-summaries]\n"
     "                               [--transfer [--remote-study PATH]] [-- PARALLEL-OPTIONS...]\n"
-    "       floodwave-study gather DIR\n"
+    "       floodwave-study gather DIR [--wide]\n"
     "       floodwave-study job [--program PATH] [--plot PATH] RUN-DIR...\n"
     "       floodwave-study --help\n";
 
@@ -57,7 +57,8 @@ constexpr const char* kHelp =
     "         answers, status and summary.\n"
     "gather   writes DIR/study.csv (parameters, how each run ended, why a result\n"
     "         is suspect, its summary) and DIR/study.svg (each summary figure\n"
-    "         against each varied parameter).\n"
+    "         against each varied parameter); --wide also DIR/study-wide.csv,\n"
+    "         one row per run, each station's columns suffixed with its number.\n"
     "job      one line of jobs.txt: runs floodwave in each RUN-DIR, records how it\n"
     "         went; skips a run another job holds or that already ran.\n"
     "\n"
@@ -222,8 +223,14 @@ int RunStudyCommand(std::span<const std::string> args, std::ostream& out, std::o
     return RunCommand(rest, out, err);
   }
   if (command == "gather") {
-    if (rest.size() != 1 || rest[0].starts_with("-")) return BadUsage(err, "gather takes one study directory");
-    return Gather(rest[0], out, err);
+    static constexpr companion::OptionSpec kOptions[] = {{"--wide", ""}};
+    std::string complaint;
+    const std::optional<companion::ParsedOptions> parsed = companion::ParseOptions(rest, kOptions, complaint);
+    if (!parsed) return BadUsage(err, complaint);
+    if (parsed->words.size() != 1 || !parsed->after_end.empty()) {
+      return BadUsage(err, "gather takes one study directory");
+    }
+    return Gather(parsed->words[0], parsed->Flag("--wide"), out, err);
   }
   if (command == "job") return JobCommand(rest, out, err);
   return BadUsage(err, "unknown command " + command);

@@ -20,6 +20,7 @@ inline constexpr std::string_view kRefusedName = "refused.csv";
 inline constexpr std::string_view kJobLogName = "joblog";
 inline constexpr std::string_view kStudyCsvName = "study.csv";
 inline constexpr std::string_view kStudySvgName = "study.svg";
+inline constexpr std::string_view kStudyWideName = "study-wide.csv";
 
 // Slurm's default MaxArraySize is 1001 (indexes 0 to 1000): an array runs
 // indexes 1 to kSlurmArrayMax at most, and larger studies are submitted as
