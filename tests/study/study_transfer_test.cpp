@@ -125,5 +125,36 @@ TEST(Transfer, AJobsListNotAsPrepared) {
   }
 }
 
+// Over ssh logins, lines of one run each get one line of advice: the
+// login's cost (a stand-in ssh taking 0.1 s) shared by as many runs as keep
+// a run's share at 10 ms, no more than keep each host busy; batched lines
+// and runs without logins get none. Parallel only shows its commands here.
+TEST(Transfer, AdviceOnBatchesOverSsh) {
+  TempDir work;
+  WriteFile(work / "table.csv", kTable);
+  WriteFile(work / "ssh", "#!/bin/sh\nsleep 0.1\n");
+  fs::permissions(work / "ssh", fs::perms::owner_all);
+  const std::string ssh = "--ssh=" + (work / "ssh");
+  const fs::path one = work.path() / "one";
+  const fs::path two = work.path() / "two";
+  ASSERT_EQ(Study({"prepare", (work / "table.csv"), one.string(), "--defaults", Defaults()}).exit_status, 0);
+  ASSERT_EQ(Study({"prepare", (work / "table.csv"), two.string(), "--defaults", Defaults(), "--batch", "2"})
+                .exit_status, 0);
+  const std::string advice = "; prepare --batch 4 would share that among 4 runs\n";
+  CommandRun run = Study({"run", one.string(), "--jobs", "1", "--", "--dry-run", "-S", "host", ssh});
+  EXPECT_EQ(run.err.find("floodwave-study: each line of jobs.txt logs in over ssh, "), 0u) << run.err;
+  EXPECT_NE(run.err.find(" s measured to host" + advice), std::string::npos) << run.err;
+  // Two hosts: two runs each at most.
+  run = Study({"run", one.string(), "--jobs", "1", "--", "--dry-run", "--sshlogin", "2/a,b", ssh});
+  EXPECT_NE(run.err.find(" s measured to a; prepare --batch 2 would share that among 2 runs\n"), std::string::npos)
+      << run.err;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"run", two.string(), "--jobs", "1", "--", "--dry-run", "-S", "host", ssh},
+        std::vector<std::string>{"run", one.string(), "--jobs", "1", "--", "--dry-run"}}) {
+    run = Study(args);
+    EXPECT_EQ(run.err.find("floodwave-study:"), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace floodwave::study::testing
