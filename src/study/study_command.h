@@ -2,8 +2,9 @@
 //
 //   floodwave-study prepare TABLE.csv DIR [--defaults FILE] [--program PATH]
 //                                         [--plot PATH] [--batch K] [--force]
-//   floodwave-study run DIR [--jobs N] [--resume-failed] [-- PARALLEL-OPTIONS...]
-//   floodwave-study gather DIR
+//   floodwave-study run DIR [--jobs N] [--resume-failed] [--keep-summaries]
+//                           [--transfer [--remote-study PATH]] [-- PARALLEL-OPTIONS...]
+//   floodwave-study gather DIR [--wide]
 //   floodwave-study job [--program PATH] [--plot PATH] RUN-DIR...
 //
 // Exit statuses: 0 done, 1 bad input, 2 bad usage. `run` becomes GNU
