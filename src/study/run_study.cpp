@@ -145,8 +145,13 @@ void AdviseBatch(const RunOptions& options, const std::vector<JobsLine>& lines, 
 
 volatile sig_atomic_t parallel_pid = 0;
 
-void Forward(int signal) {
-  if (parallel_pid > 0) kill(static_cast<pid_t>(parallel_pid), signal);
+// A signal sent to run by a process goes on to parallel; one from the
+// terminal (Ctrl-C) reached parallel itself already, and a second would
+// make it kill its jobs at once instead of letting them end.
+void Forward(int signal, siginfo_t* info, void*) {
+  if (parallel_pid > 0 && info != nullptr && info->si_code == SI_USER) {
+    kill(static_cast<pid_t>(parallel_pid), signal);
+  }
 }
 
 // Runs parallel with `input` on its standard input; waits for it when
@@ -158,7 +163,8 @@ int StartParallel(const std::vector<std::string>& argv, int input, bool wait, st
   pid_t pid = 0;
   if (wait) {
     struct sigaction action {};
-    action.sa_handler = Forward;
+    action.sa_sigaction = Forward;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
     pid = fork();
