@@ -15,7 +15,9 @@
 #include "study/run_status.h"
 #include "study/study_figure.h"
 #include "study/study_files.h"
+#include "study/study_table.h"
 #include "study/suspect_run.h"
+#include "study/wide_table.h"
 
 namespace floodwave::study {
 namespace {
@@ -41,7 +43,25 @@ std::string FirstLine(const std::string& text) {
   return line;
 }
 
-using SummaryRow = std::array<std::string, kStudyColumnCount>;
+// What the study keeps of each summary line: the station's columns, then
+// those the summary gained later (how the peak was found, the section's
+// celerities, the run's data as its header page printed them).
+constexpr std::size_t kLaterColumns =
+    companion::kSummaryColumnCount - companion::IndexOf(companion::SummaryColumn::kPeakStatus);
+using SummaryRow = std::array<std::string, kStudyColumnCount + kLaterColumns>;
+
+// The run's data bear the names of a study's parameters (m, Jf, n, NDIV):
+// in study.csv they carry this prefix.
+constexpr std::string_view kPrintedPrefix = "header_";
+
+std::string LaterColumnName(std::size_t k) {
+  using companion::SummaryColumn;
+  const std::size_t index = companion::IndexOf(SummaryColumn::kPeakStatus) + k;
+  const bool run_data = index >= companion::IndexOf(SummaryColumn::kB) &&
+                        index <= companion::IndexOf(SummaryColumn::kNDIV);
+  return (run_data ? std::string(kPrintedPrefix) : std::string()) +
+         std::string(companion::kSummaryColumnNames[index]);
+}
 
 // The station columns of each line of a run's summary, read by the table
 // the summary was written by; nothing, with `problem` set, when it cannot
@@ -57,8 +77,11 @@ std::optional<std::vector<SummaryRow>> ReadSummary(const fs::path& file, std::st
   std::vector<SummaryRow> rows;
   for (const companion::SummaryCells& cells : *lines) {
     SummaryRow row;
-    for (std::size_t k = 0; k < row.size(); ++k) {
+    for (std::size_t k = 0; k < kStudyColumnCount; ++k) {
       row[k] = cells[companion::IndexOf(companion::kFirstStudyColumn) + k];
+    }
+    for (std::size_t k = 0; k < kLaterColumns; ++k) {
+      row[kStudyColumnCount + k] = cells[companion::IndexOf(companion::SummaryColumn::kPeakStatus) + k];
     }
     rows.push_back(std::move(row));
   }
@@ -142,7 +165,7 @@ RunReport ReportRun(const fs::path& run_dir, const RunParameters& parameters) {
 
 }  // namespace
 
-int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
+int Gather(const fs::path& dir, bool wide, std::ostream& out, std::ostream& err) {
   std::ifstream parameters(dir / kParametersName, std::ios::binary);
   if (!parameters) {
     err << kTag << dir.string() << ": not a prepared study (no " << kParametersName << ")\n";
@@ -157,6 +180,11 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
   }
   const std::vector<std::string> names(header.fields.begin() + kFixedParameterColumns,
                                        header.fields.end());
+  // The parameters drawn against: the user's labels are not.
+  std::vector<std::string> drawn;
+  for (const std::string& name : names) {
+    if (!name.starts_with(kLabelPrefix)) drawn.push_back(name);
+  }
 
   const auto column = [&header](std::string_view name) -> std::optional<std::size_t> {
     for (std::size_t k = kFixedParameterColumns; k < header.fields.size(); ++k) {
@@ -171,9 +199,13 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
   // or neither does.
   const fs::path csv = dir / kStudyCsvName;
   const fs::path svg = dir / kStudySvgName;
+  const fs::path wide_csv = dir / kStudyWideName;
   companion::OutputFile study(csv.string(), true);
   companion::OutputFile figure(svg.string(), true);
-  for (companion::OutputFile* f : {&study, &figure}) {
+  companion::OutputFile wide_table(wide_csv.string(), true);
+  std::vector<companion::OutputFile*> outputs = {&study, &figure};
+  if (wide) outputs.push_back(&wide_table);
+  for (companion::OutputFile* f : outputs) {
     if (!f->Open()) {
       err << kTag << f->path() << ": cannot be written: " << f->error() << "\n";
       return 1;
@@ -183,6 +215,7 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
   for (const std::string& name : names) text += "," + name;
   text += ",ending,exit_status,last_time_s,reason,suspect";
   for (const std::string_view name : kStudyColumnNames) text += "," + std::string(name);
+  for (std::size_t k = 0; k < kLaterColumns; ++k) text += "," + LaterColumnName(k);
   study.Write(text + "\n");
 
   std::map<Outcome, std::size_t> counts;
@@ -227,8 +260,8 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
     err << kTag << csv.string() << ": cannot be written: " << study.error() << "\n";
     return 1;
   }
-  if (!DrawStudy(*written, figure, names, err)) return 1;
-  companion::OutputFile* outputs[] = {&study, &figure};
+  if (!DrawStudy(*written, figure, drawn, err)) return 1;
+  if (wide && !WriteWideTable(*written, wide_table, err)) return 1;
   if (companion::OutputFile* failed = companion::OutputFile::CommitTogether(outputs)) {
     err << kTag << failed->path() << ": cannot be written: " << failed->error() << "\n";
     return 1;
@@ -244,6 +277,7 @@ int Gather(const fs::path& dir, std::ostream& out, std::ostream& err) {
   }
   if (suspects > 0) out << ", " << suspects << " suspect";
   out << "\n" << csv.string() << "\n" << svg.string() << "\n";
+  if (wide) out << wide_csv.string() << "\n";
   return 0;
 }
 

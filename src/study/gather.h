@@ -16,7 +16,8 @@
 namespace floodwave::study {
 
 // 0 when gathered (whatever the runs' outcomes), 1 when the directory is not
-// a prepared study or its files cannot be written.
-int Gather(const std::filesystem::path& dir, std::ostream& out, std::ostream& err);
+// a prepared study or its files cannot be written. With `wide`, also
+// study-wide.csv, one row per run (wide_table.h), with the other two.
+int Gather(const std::filesystem::path& dir, bool wide, std::ostream& out, std::ostream& err);
 
 }  // namespace floodwave::study

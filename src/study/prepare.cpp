@@ -42,7 +42,7 @@ std::optional<Table> LoadTable(const fs::path& path, std::ostream& err) {
 bool ClearStudy(const fs::path& dir, bool marker, std::ostream& err) {
   for (const std::string_view name : {kRunsDir, kJobsName, kSlurmName, kParametersName,
                                       kRefusedName, kJobLogName, kStudyCsvName, kStudySvgName,
-                                      kJobLinesName, kSlurmLogDir, kMarkerName}) {
+                                      kJobLinesName, kSlurmLogDir, kStudyWideName, kMarkerName}) {
     if (name == kMarkerName && !marker) continue;
     std::error_code ec;
     fs::remove_all(dir / name, ec);
@@ -229,6 +229,7 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     if (static_cast<Column>(k) == Column::DT_FRACTION && !with_fraction) continue;
     parameters += "," + std::string(kColumnNames[k]);
   }
+  for (const std::string& label : study.labels) parameters += "," + CsvCell(label);
   parameters += "\n";
   std::string refused = "line,column,reason\n";
   std::string job_lines = "run,jobs_line\n";
@@ -268,7 +269,9 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
       ++in_line;
       job_lines += name + "," + std::to_string(lines) + "\n";
     }
-    parameters += ParameterCells(cells[k], row, with_fraction) + "\n";
+    parameters += ParameterCells(cells[k], row, with_fraction);
+    for (const std::string& text : study.LabelsOf(study.table.rows[k])) parameters += "," + CsvCell(text);
+    parameters += "\n";
   }
   if (in_line > 0) jobs += "\n";
   const fs::path slurm = dir / kSlurmName;

@@ -13,8 +13,9 @@ namespace floodwave::study {
 // This executable, absolute (from /proc/self/exe).
 std::filesystem::path SelfPath();
 
-// `given` if any (absolute, when it is an executable file), else `name`
-// beside this executable, else `name` on PATH. None when not found.
+// `given` if any (absolute, when it is an executable file; a bare name
+// without a slash is looked for as `name` is), else `name` beside this
+// executable, else `name` on PATH. None when not found.
 std::optional<std::filesystem::path> FindProgram(std::string_view name,
                                                  const std::optional<std::filesystem::path>& given);
 

@@ -9,6 +9,7 @@ namespace floodwave::study {
 namespace {
 
 constexpr std::string_view kHeader = "exit_status,signal,ending,last_time_s,summary";
+constexpr std::string_view kCheckColumn = ",results_check";
 
 std::string Number(double value) {
   char text[32];
@@ -26,22 +27,28 @@ bool ParseNumber(const std::string& text, T& value) {
 
 std::string StatusText(const RunStatus& status) {
   std::string text(kHeader);
+  if (status.results_check) text += kCheckColumn;
   text += "\n" + std::to_string(status.exit_status) + "," + std::to_string(status.signal) + ",";
   text += status.end ? std::string(companion::EndingName(*status.end)) : std::string("none");
   text += ",";
   if (status.last_time_s) text += Number(*status.last_time_s);
-  text += "," + CsvCell(status.summary) + "\n";
-  return text;
+  text += "," + CsvCell(status.summary);
+  if (status.results_check) text += "," + CsvCell(*status.results_check);
+  return text + "\n";
 }
 
 std::optional<RunStatus> ParseStatus(std::string_view text) {
   const std::size_t newline = text.find('\n');
-  if (newline == std::string_view::npos || text.substr(0, newline) != kHeader) return std::nullopt;
+  if (newline == std::string_view::npos) return std::nullopt;
+  const std::string_view header = text.substr(0, newline);
+  const bool checked = header.size() == kHeader.size() + kCheckColumn.size() && header.starts_with(kHeader) &&
+                       header.ends_with(kCheckColumn);
+  if (header != kHeader && !checked) return std::nullopt;
   std::string_view line = text.substr(newline + 1);
   if (!line.ends_with('\n')) return std::nullopt;  // a status is written whole or not at all
   line.remove_suffix(1);
   const CsvFields split = SplitCsvLine(line);
-  if (split.bad_column > 0 || split.fields.size() != 5) return std::nullopt;
+  if (split.bad_column > 0 || split.fields.size() != (checked ? 6u : 5u)) return std::nullopt;
   RunStatus status;
   if (!ParseNumber(split.fields[0], status.exit_status) ||
       !ParseNumber(split.fields[1], status.signal)) {
@@ -57,6 +64,7 @@ std::optional<RunStatus> ParseStatus(std::string_view text) {
     status.last_time_s = time;
   }
   status.summary = split.fields[4];
+  if (checked) status.results_check = split.fields[5];
   return status;
 }
 

@@ -26,6 +26,10 @@ struct RunStatus {
   std::optional<Ending> end;  // none: no results file
   std::optional<double> last_time_s;
   std::string summary;      // "written", "none" (no summary program), or why it failed
+  // Set once run --keep-summaries removed the results file: what the
+  // results file's own check found (empty: nothing), so that whether a
+  // result is suspect is still known. Written as a sixth column only then.
+  std::optional<std::string> results_check;
 };
 
 std::string StatusText(const RunStatus& status);

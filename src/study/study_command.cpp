@@ -18,6 +18,7 @@
 #include "study/program_paths.h"
 #include "study/slurm_script.h"
 #include "study/status.h"
+#include "study/run_study.h"
 #include "study/study_files.h"
 
 namespace floodwave::study {
@@ -30,9 +31,10 @@ constexpr const char* kUsage =
     "                                             [--plot PATH] [--batch K] [--force]\n"
     "                                             [--array-size N] [--throttle N]\n"
     "                                             [--sbatch OPTION]...\n"
-    "       floodwave-study run DIR [--jobs N] [--resume-failed] [-- PARALLEL-OPTIONS...]\n"
+    "       floodwave-study run DIR [--jobs N] [--resume-failed] [--keep-summaries]\n"
+    "                               [--transfer [--remote-study PATH]] [-- PARALLEL-OPTIONS...]\n"
     "       floodwave-study status DIR [--jobs-list | --sbatch-list]\n"
-    "       floodwave-study gather DIR\n"
+    "       floodwave-study gather DIR [--wide]\n"
     "       floodwave-study job [--program PATH] [--plot PATH] RUN-DIR...\n"
     "       floodwave-study --help\n";
 
@@ -57,14 +59,19 @@ constexpr const char* kHelp =
     "run      runs DIR/jobs.txt with GNU parallel: --jobs N at a time (on each\n"
     "         machine with --sshlogin), logged in DIR/joblog; --resume-failed runs\n"
     "         only what did not finish or failed. Options after -- go to parallel\n"
-    "         as they are (e.g. --sshloginfile FILE).\n"
+    "         as they are (e.g. --sshloginfile FILE). --transfer: the hosts need not\n"
+    "         see DIR; each job's run directories are sent, run there by\n"
+    "         floodwave-study (on their PATH, or --remote-study PATH), brought back\n"
+    "         and removed. --keep-summaries: each finished run then keeps only its\n"
+    "         answers, status and summary.\n"
     "status   counts the runs by state (done, refused, suspect, running,\n"
     "         interrupted, failed, missing) and prints the commands that run what\n"
     "         is left: --jobs-list prints only its lines of jobs.txt (for GNU\n"
     "         parallel), --sbatch-list only its sbatch lines.\n"
     "gather   writes DIR/study.csv (parameters, how each run ended, why a result\n"
     "         is suspect, its summary) and DIR/study.svg (each summary figure\n"
-    "         against each varied parameter).\n"
+    "         against each varied parameter); --wide also DIR/study-wide.csv,\n"
+    "         one row per run, each station's columns suffixed with its number.\n"
     "job      one line of jobs.txt: runs floodwave in each RUN-DIR, records how it\n"
     "         went; skips a run another job holds or that already ran.\n"
     "\n"
@@ -206,50 +213,35 @@ int JobCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
   return status_of_line;
 }
 
-// Becomes GNU parallel over the study's jobs list; returns only on failure.
-int RunCommand(std::span<const std::string> args, std::ostream& err) {
-  static constexpr companion::OptionSpec kOptions[] = {{"--jobs", "a value"}, {"--resume-failed", ""}};
-  int status = 0;
-  const auto parsed = Parse(args, kOptions, true, err, status);
-  if (!parsed) return status;
+// GNU parallel over the study's jobs list (run_study.h).
+int RunCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  static constexpr companion::OptionSpec kOptions[] = {{"--jobs", "a value"},
+                                                       {"--resume-failed", ""},
+                                                       {"--transfer", ""},
+                                                       {"--remote-study", "a value"},
+                                                       {"--keep-summaries", ""}};
+  std::string complaint;
+  const std::optional<companion::ParsedOptions> parsed = companion::ParseOptions(args, kOptions, complaint);
+  if (!parsed) return BadUsage(err, complaint);
   if (parsed->words.size() != 1) return BadUsage(err, "run takes one study directory");
-  if (parsed->jobs) {
+  RunOptions options;
+  options.jobs = parsed->Value("--jobs");
+  if (options.jobs) {
     unsigned jobs = 0;
-    const std::string& text = *parsed->jobs;
+    const std::string& text = *options.jobs;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), jobs);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size() || jobs == 0) {
       return BadUsage(err, "--jobs takes a whole number of jobs, at least 1");
     }
   }
-  const fs::path dir = fs::absolute(parsed->words[0]).lexically_normal();
-  const fs::path jobs_list = dir / kJobsName;
-  const int in = open(jobs_list.c_str(), O_RDONLY);
-  if (in < 0) {
-    err << "floodwave-study: " << jobs_list.string() << ": " << std::strerror(errno)
-        << " (prepare the study first)\n";
-    return kExitBadInput;
-  }
-  const auto parallel = FindProgram("parallel", std::nullopt);
-  if (!parallel) {
-    err << "floodwave-study: GNU parallel is not on PATH (Debian package parallel)\n";
-    return kExitBadInput;
-  }
-  std::vector<std::string> argv = {parallel->string()};
-  if (parsed->jobs) argv.insert(argv.end(), {"--jobs", *parsed->jobs});
-  argv.insert(argv.end(), {"--joblog", (dir / kJobLogName).string()});
-  if (parsed->resume_failed) argv.push_back("--resume-failed");
-  argv.insert(argv.end(), parsed->passed_on.begin(), parsed->passed_on.end());
-  std::vector<char*> pointers;
-  for (std::string& arg : argv) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-  if (dup2(in, 0) < 0) {
-    err << "floodwave-study: " << std::strerror(errno) << "\n";
-    return kExitBadInput;
-  }
-  close(in);
-  execv(pointers[0], pointers.data());
-  err << "floodwave-study: " << parallel->string() << ": " << std::strerror(errno) << "\n";
-  return kExitBadInput;
+  options.dir = fs::absolute(parsed->words[0]).lexically_normal();
+  options.resume_failed = parsed->Flag("--resume-failed");
+  options.transfer = parsed->Flag("--transfer");
+  options.remote_study = parsed->Value("--remote-study");
+  if (options.remote_study && !options.transfer) return BadUsage(err, "--remote-study goes with --transfer");
+  options.keep_summaries = parsed->Flag("--keep-summaries");
+  options.passed_on = parsed->after_end;
+  return RunStudy(options, out, err);
 }
 
 int StatusCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -284,12 +276,17 @@ int RunStudyCommand(std::span<const std::string> args, std::ostream& out, std::o
   }
   if (command == "prepare") return PrepareCommand(rest, out, err);
   if (command == "run") {
-    out.flush();
-    return RunCommand(rest, err);
+    return RunCommand(rest, out, err);
   }
   if (command == "gather") {
-    if (rest.size() != 1 || rest[0].starts_with("-")) return BadUsage(err, "gather takes one study directory");
-    return Gather(rest[0], out, err);
+    static constexpr companion::OptionSpec kOptions[] = {{"--wide", ""}};
+    std::string complaint;
+    const std::optional<companion::ParsedOptions> parsed = companion::ParseOptions(rest, kOptions, complaint);
+    if (!parsed) return BadUsage(err, complaint);
+    if (parsed->words.size() != 1 || !parsed->after_end.empty()) {
+      return BadUsage(err, "gather takes one study directory");
+    }
+    return Gather(parsed->words[0], parsed->Flag("--wide"), out, err);
   }
   if (command == "job") return JobCommand(rest, out, err);
   if (command == "status") return StatusCommand(rest, out, err);

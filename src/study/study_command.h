@@ -3,9 +3,10 @@
 //   floodwave-study prepare TABLE.csv DIR [--defaults FILE] [--program PATH]
 //                                         [--plot PATH] [--batch K] [--force]
 //                                         [--array-size N] [--throttle N] [--sbatch OPTION]...
-//   floodwave-study run DIR [--jobs N] [--resume-failed] [-- PARALLEL-OPTIONS...]
+//   floodwave-study run DIR [--jobs N] [--resume-failed] [--keep-summaries]
+//                           [--transfer [--remote-study PATH]] [-- PARALLEL-OPTIONS...]
 //   floodwave-study status DIR [--jobs-list | --sbatch-list]
-//   floodwave-study gather DIR
+//   floodwave-study gather DIR [--wide]
 //   floodwave-study job [--program PATH] [--plot PATH] RUN-DIR...
 //
 // Exit statuses: 0 done, 1 bad input, 2 bad usage. `run` becomes GNU

@@ -21,6 +21,7 @@ inline constexpr std::string_view kStudyCsvName = "study.csv";
 inline constexpr std::string_view kStudySvgName = "study.svg";
 // Each run's line in jobs.txt (run,jobs_line): what status reruns by.
 inline constexpr std::string_view kJobLinesName = "job-lines.csv";
+inline constexpr std::string_view kStudyWideName = "study-wide.csv";
 
 // The name of a run's directory: its row number, zero-padded to `width`.
 std::string RunName(std::size_t row, std::size_t width);

@@ -56,35 +56,54 @@ TableOrError ReadTable(const std::string& file, std::istream& in) {
     if (!have_header) {
       have_header = true;
       table.header_line = number;
+      std::vector<std::string> names;
       for (std::size_t k = 0; k < split.fields.size(); ++k) {
         const std::string name = Trimmed(split.fields[k]);
         const std::optional<Column> column = ColumnNamed(name);
-        if (!column) {
+        const bool label = name.size() > kLabelPrefix.size() && name.starts_with(kLabelPrefix);
+        if (!column && !label) {
           return Failure(file, number, k + 1,
-                         "unknown column \"" + name + "\" (the columns are " + KnownColumns() + ")");
+                         "unknown column \"" + name + "\" (the columns are " + KnownColumns() +
+                             ", and label_NAME columns of your own)");
         }
         for (std::size_t j = 0; j < k; ++j) {
-          if (table.columns[j] == *column) {
+          if (names[j] == name) {
             return Failure(file, number, k + 1,
                            "column " + name + " given twice (first in column " +
                                std::to_string(j + 1) + ")");
           }
         }
-        table.columns.push_back(*column);
+        names.push_back(name);
+        if (column) {
+          table.columns.push_back(*column);
+          table.column_fields.push_back(k);
+        } else {
+          table.labels.push_back(name);
+          table.label_fields.push_back(k);
+        }
       }
+      table.fields = names.size();
       continue;
     }
-    if (split.fields.size() != table.columns.size()) {
-      const std::size_t column = std::min(split.fields.size(), table.columns.size()) + 1;
+    if (split.fields.size() != table.fields) {
+      const std::size_t column = std::min(split.fields.size(), table.fields) + 1;
       return Failure(file, number, column,
                      std::to_string(split.fields.size()) + " fields where the header has " +
-                         std::to_string(table.columns.size()));
+                         std::to_string(table.fields));
     }
     table.rows.push_back({number, split.fields});
   }
   if (in.bad()) return Failure(file, 0, 0, "cannot be read");
   if (!have_header) return Failure(file, number + 1, 1, "no header line: the file is empty");
   return {std::move(table), {}};
+}
+
+std::vector<std::string> Study::LabelsOf(const TableRow& row) const {
+  std::vector<std::string> texts;
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    texts.push_back(label_index[k] ? row.fields[*label_index[k]] : label_defaults[k]);
+  }
+  return texts;
 }
 
 RowCells Study::CellsOf(const TableRow& row) const {
@@ -107,7 +126,7 @@ std::optional<TableError> BothTimeSteps(const Table& t) {
   for (std::size_t k = 0; k < t.columns.size(); ++k) {
     if (t.columns[k] == Column::DT || t.columns[k] == Column::DT_FRACTION) {
       if (dt) {
-        return TableError{t.file, t.header_line, k + 1,
+        return TableError{t.file, t.header_line, t.column_fields[k] + 1,
                           "DT_FRACTION stands for DT: give one of the two"};
       }
       dt = true;
@@ -125,7 +144,12 @@ StudyOrError MergeDefaults(Table table, std::optional<Table> defaults) {
   if (auto both = BothTimeSteps(table)) return {std::nullopt, *both};
   Study study;
   for (std::size_t k = 0; k < table.columns.size(); ++k) {
-    study.index[static_cast<std::size_t>(table.columns[k])] = k;
+    study.index[static_cast<std::size_t>(table.columns[k])] = table.column_fields[k];
+  }
+  for (std::size_t k = 0; k < table.labels.size(); ++k) {
+    study.labels.push_back(table.labels[k]);
+    study.label_index.push_back(table.label_fields[k]);
+    study.label_defaults.emplace_back();
   }
   if (defaults) {
     if (defaults->rows.size() != 1) {
@@ -142,7 +166,13 @@ StudyOrError MergeDefaults(Table table, std::optional<Table> defaults) {
       const bool step = column == Column::DT || column == Column::DT_FRACTION;
       // The table's own time step, either way given, replaces the default's.
       if (study.FromTable(column) || (step && table_has_step)) continue;
-      study.defaults[static_cast<std::size_t>(column)] = defaults->rows.front().fields[k];
+      study.defaults[static_cast<std::size_t>(column)] = defaults->rows.front().fields[defaults->column_fields[k]];
+    }
+    for (std::size_t k = 0; k < defaults->labels.size(); ++k) {
+      if (std::find(study.labels.begin(), study.labels.end(), defaults->labels[k]) != study.labels.end()) continue;
+      study.labels.push_back(defaults->labels[k]);
+      study.label_index.emplace_back();
+      study.label_defaults.push_back(defaults->rows.front().fields[defaults->label_fields[k]]);
     }
   }
   for (std::size_t k = 0; k < kColumnCount; ++k) {

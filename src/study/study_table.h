@@ -9,6 +9,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "study/answer_columns.h"
@@ -32,10 +33,18 @@ struct TableRow {
   std::vector<std::string> fields;
 };
 
+// Columns whose names begin so are the user's own (a scenario's name, a
+// case number): carried to the study's tables as they are, never read.
+inline constexpr std::string_view kLabelPrefix = "label_";
+
 struct Table {
   std::string file;
   std::size_t header_line = 0;
-  std::vector<Column> columns;  // the header, in its order
+  std::vector<Column> columns;  // the answer columns, in their order
+  std::vector<std::size_t> column_fields;  // the field of each answer column
+  std::vector<std::string> labels;  // the label columns, in their order
+  std::vector<std::size_t> label_fields;
+  std::size_t fields = 0;  // of the header, and so of every row
   std::vector<TableRow> rows;
 };
 
@@ -60,6 +69,12 @@ struct Study {
   // The columns whose value the table gives (the ones a study varies).
   bool FromTable(Column c) const { return index[static_cast<std::size_t>(c)].has_value(); }
   RowCells CellsOf(const TableRow& row) const;
+  // The label columns: the table's, then those of the defaults it lacks
+  // (each with its one value).
+  std::vector<std::string> labels;
+  std::vector<std::optional<std::size_t>> label_index;
+  std::vector<std::string> label_defaults;
+  std::vector<std::string> LabelsOf(const TableRow& row) const;
 };
 
 struct StudyOrError {

@@ -1,9 +1,12 @@
 #include "study/suspect_run.h"
 
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "companion/results_reader.h"
 #include "study/row_check.h"
+#include "study/run_status.h"
 
 namespace floodwave::study {
 namespace {
@@ -15,6 +18,17 @@ void Add(std::string& reasons, std::string_view reason) {
 
 std::string Shown(double value) { return Shortest(static_cast<float>(value)); }
 
+// What the status beside a removed results file recorded of its check.
+std::optional<std::string> RecordedCheck(const std::filesystem::path& results) {
+  std::error_code ec;
+  if (std::filesystem::exists(results, ec)) return std::nullopt;
+  std::ifstream in(results.parent_path() / kStatusName, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::optional<RunStatus> status = ParseStatus(text.str());
+  return status ? status->results_check : std::nullopt;
+}
+
 }  // namespace
 
 std::string SuspectReason(const RunParameters& parameters, const std::filesystem::path& results) {
@@ -23,6 +37,14 @@ std::string SuspectReason(const RunParameters& parameters, const std::filesystem
   if (parameters.hn && *parameters.hn < 0) {
     Add(reasons, "normal depth hn " + Shown(*parameters.hn) + " is negative");
   }
+  const std::optional<std::string> recorded = RecordedCheck(results);
+  const std::string found = recorded ? *recorded : ResultsSuspectReason(results);
+  if (!found.empty()) Add(reasons, found);
+  return reasons;
+}
+
+std::string ResultsSuspectReason(const std::filesystem::path& results) {
+  std::string reasons;
   bool not_finite = false;
   bool negative_depth = false;
   companion::RowHandlers handlers;

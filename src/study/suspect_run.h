@@ -18,7 +18,12 @@ struct RunParameters {
 
 // The reasons, joined by "; ", or empty when there is none: a negative
 // roughness or normal depth among the parameters; non-finite values or a
-// negative depth at a station in the results file.
+// negative depth at a station in the results file. Where run
+// --keep-summaries removed the results file, its check as the status file
+// beside it recorded it.
 std::string SuspectReason(const RunParameters& parameters, const std::filesystem::path& results);
+
+// The results file's part of that alone (what --keep-summaries records).
+std::string ResultsSuspectReason(const std::filesystem::path& results);
 
 }  // namespace floodwave::study

@@ -39,7 +39,8 @@ TEST(StudyCommand, TablesThatAreNotTables) {
   } cases[] = {
       {"n,QMAX,Q\n0.03,300,1\n",
        "table.csv:1:3: unknown column \"Q\" (the columns are B, m, Jf, n, hn, LT, TPEAK, QMAX, "
-       "TDECAY, NDIV, DT, DT_FRACTION, TMAX, NSTAT1, NSTAT2, NSTAT3, NFREQ)"},
+       "TDECAY, NDIV, DT, DT_FRACTION, TMAX, NSTAT1, NSTAT2, NSTAT3, NFREQ, and label_NAME columns of your "
+       "own)"},
       {"n,QMAX,n\n0.03,300,0.04\n", "table.csv:1:3: column n given twice (first in column 1)"},
       {"n,QMAX\n0.03,300\n0.04\n", "table.csv:3:2: 1 fields where the header has 2"},
       {"n,QMAX\n0.03,300\n\n0.04,300,12\n", "table.csv:4:3: 3 fields where the header has 2"},
