@@ -65,11 +65,6 @@ struct VectorLane {
   static VectorLane Widen(const float* at) {
     return {hn::PromoteTo(D(), hn::LoadU(DF(), at))};
   }
-  static VectorLane PowFourThirds(const float* R) {
-    return {hn::PromoteTo(D(), power_detail::HWY_NAMESPACE::PowFFixedV(
-                                   D(), R, kFourThirds,
-                                   power_detail::kFourThirdsTables))};
-  }
   void Store(double* at) const { hn::StoreU(v, D(), at); }
   void StoreRounded(float* at) const {
     hn::StoreU(hn::DemoteTo(DF(), v), DF(), at);
@@ -91,6 +86,32 @@ VectorLane Rounded(VectorLane a) {
 
 // the pass templates, compiled here for this target with the lane type above
 #include "hydraulics/interior_pass_formulas.h"
+
+namespace floodwave::interior_detail::HWY_NAMESPACE {
+
+// The friction pass of the vector kernel: the power takes a whole vector of
+// floats, two blocks of lanes, at a time; a last block alone takes the
+// operand 1 beside it (the arrays reach far enough), whose value nothing
+// reads. Each lane computes what the template's pass computes.
+template <>
+void FrictionPass<VectorLane>(const Scheme& s, int end, InteriorScratch& w) {
+  const D d;
+  const hn::Half<hn::Repartition<float, D>> dh;
+  constexpr int kLanes = VectorLane::kLanes;
+  static_assert(kNodeCapacity + 2 * kLanes - 1 <= InteriorScratch::kSize,
+                "the scratch arrays hold the last pair of blocks");
+  const int pairs_end = end + (end - 2) % (2 * kLanes);
+  for (int i = end; i < pairs_end; ++i) w.R[i] = 1.0f;
+  const auto nngDT = hn::Set(d, s.nngDT);
+  for (int i = 2; i < pairs_end; i += 2 * kLanes) {
+    const auto p = power_detail::HWY_NAMESPACE::PowFFixedV(d, &w.R[i], kFourThirds,
+                                                          power_detail::kFourThirdsTables);
+    hn::StoreU(hn::Div(hn::PromoteTo(d, hn::LowerHalf(dh, p)), nngDT), d, &w.F[i]);
+    hn::StoreU(hn::Div(hn::PromoteTo(d, hn::UpperHalf(dh, p)), nngDT), d, &w.F[i + kLanes]);
+  }
+}
+
+}  // namespace floodwave::interior_detail::HWY_NAMESPACE
 #endif  // FLOODWAVE_VECTOR_TARGET
 
 namespace floodwave::interior_detail::HWY_NAMESPACE {
@@ -191,18 +212,24 @@ void MakeNewLevelCurrent(int NN, FlowState& state) {
   CopyLevels(state.Q.data(), NN);
 }
 
-// The array power: whole vectors of operands for y = 2/3 and 4/3, PowF for
-// the last few and for any other y.
+// The array power: whole vectors of operands for y = 2/3 and 4/3, the last
+// few as a vector of their own, and PowF for any other y.
 void PowFEachFixed(const float* x, float* p, int count, float y,
                    const power_detail::FixedExponentTables& tables) {
   const D d;
-  const DF df;
-  const int lanes = static_cast<int>(hn::Lanes(d));
+  const DFull df;
+  const int lanes = static_cast<int>(hn::Lanes(df));
   int j = 0;
   for (; j + lanes <= count; j += lanes) {
     hn::StoreU(power_detail::HWY_NAMESPACE::PowFFixedV(d, x + j, y, tables), df, p + j);
   }
-  for (; j < count; ++j) p[j] = PowF(x[j], y);
+  if (j < count) {
+    const auto left = static_cast<std::size_t>(count - j);
+    HWY_ALIGN float last[hn::MaxLanes(DFull())];
+    hn::Store(power_detail::HWY_NAMESPACE::PowFFixedPartialV(d, x + j, left, y, tables), df,
+              last);
+    for (std::size_t lane = 0; lane < left; ++lane) p[static_cast<std::size_t>(j) + lane] = last[lane];
+  }
 }
 
 void PowFEach(const float* x, float* p, int count, float y) {
