@@ -149,16 +149,21 @@ bool AnyCheckFails(const Scheme& s, const InteriorScratch& w) {
   const int lanes = static_cast<int>(hn::Lanes(d));
   const auto zero = hn::Zero(d);
   const auto fourDT = hn::Set(d, s.fourDT);
-  for (int i = 2; i < s.NN; i += lanes) {
-    const auto Hn = hn::LoadU(d, &w.Hn[i]);
-    const auto limit = hn::LoadU(d, &w.limit[i]);
-    // ordered comparisons: a lane holding not-a-number fails neither
-    const auto fails = hn::Or(hn::Le(Hn, zero), hn::Gt(fourDT, limit));
+  // ordered comparisons: a lane holding not-a-number fails neither
+  const auto fails = [&](int i) {
+    return hn::VecFromMask(d, hn::Or(hn::Le(hn::LoadU(d, &w.Hn[i]), zero),
+                                     hn::Gt(fourDT, hn::LoadU(d, &w.limit[i]))));
+  };
+  // the lanes of every block gathered without a branch, then one test
+  auto any = hn::Zero(d);
+  int i = 2;
+  for (; i + lanes <= s.NN; i += lanes) any = hn::Or(any, fails(i));
+  if (i < s.NN) {
     // only the lanes of interior nodes count
     const auto interior = hn::FirstN(d, static_cast<std::size_t>(s.NN - i));
-    if (!hn::AllFalse(d, hn::And(fails, interior))) return true;
+    any = hn::Or(any, hn::IfThenElseZero(interior, fails(i)));
   }
-  return false;
+  return !hn::AllFalse(d, hn::MaskFromVec(any));
 }
 
 // Level 2 of the half vector of nodes at `at` (interleaved with level 1)
