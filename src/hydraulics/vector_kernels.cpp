@@ -180,9 +180,29 @@ void StoreNewOfNodes(float* at, const float* values) {
   hn::StoreU(hn::OddEven(spread, hn::LoadU(df, at)), df, at);
 }
 
+// Level 2 of a whole vector of nodes from `values`, on a vector of four
+// floats (whose interleaves take the whole vector): level 1 of the four
+// nodes gathered from their two vectors, then interleaved with the new
+// values.
+void StoreNewOfFourNodes(float* at, const float* values) {
+  const hn::Full128<float> df;
+  const auto current = hn::ConcatEven(df, hn::LoadU(df, at + 4), hn::LoadU(df, at));
+  const auto news = hn::LoadU(df, values);
+  hn::StoreU(hn::InterleaveLower(df, current, news), df, at);
+  hn::StoreU(hn::InterleaveUpper(df, current, news), df, at + 4);
+}
+
 void StoreNewLevel(int end, const InteriorScratch& w, FlowState& state) {
   const int nodes = static_cast<int>(hn::Lanes(DFull()) / 2);
   int i = 2;
+  if constexpr (hn::MaxLanes(DFull()) == 4) {
+    for (; i + 4 <= end; i += 4) {
+      const std::size_t at = FlowState::Index(FlowState::kCurrent, i);
+      StoreNewOfFourNodes(&state.H[at], &w.Hr[i]);
+      StoreNewOfFourNodes(&state.U[at], &w.Ur[i]);
+      StoreNewOfFourNodes(&state.Q[at], &w.Qr[i]);
+    }
+  }
   for (; i + nodes <= end; i += nodes) {
     const std::size_t at = FlowState::Index(FlowState::kCurrent, i);
     StoreNewOfNodes(&state.H[at], &w.Hr[i]);
@@ -203,10 +223,19 @@ void CopyLevels(float* levels, int NN) {
   const DFull df;
   const std::size_t count = 2 * static_cast<std::size_t>(NN);
   const std::size_t lanes = hn::Lanes(df);
+  const auto copy = [&](std::size_t at) {
+    hn::StoreU(hn::DupOdd(hn::LoadU(df, levels + at)), df, levels + at);
+  };
   std::size_t j = 0;
-  for (; j + lanes <= count; j += lanes) {
-    hn::StoreU(hn::DupOdd(hn::LoadU(df, levels + j)), df, levels + j);
+  // four vectors a round: the loop's own count and test weigh as much as
+  // the copy of one vector
+  for (; j + 4 * lanes <= count; j += 4 * lanes) {
+    copy(j);
+    copy(j + lanes);
+    copy(j + 2 * lanes);
+    copy(j + 3 * lanes);
   }
+  for (; j + lanes <= count; j += lanes) copy(j);
   for (; j < count; j += 2) levels[j] = levels[j + 1];
 }
 
