@@ -1,14 +1,15 @@
 // The passes of the interior update, written once for any kernel: the
 // formulas of interior_nodes.h, one group per pass, each a loop over the
 // nodes without exits. The lane type L holds one node (the plain kernel) or
-// several (AVX2) and provides the loads and stores, the arithmetic
-// operators, Sqrt, Abs, Rounded and PowFourThirds (PowF lane by lane, see
-// power_vector.h). Each lane goes through the same IEEE operations, so
-// every kernel computes the same values.
+// several (a vector target) and provides the loads and stores, the
+// arithmetic operators, Sqrt, Abs, Rounded and PowFourThirds (PowF lane by
+// lane). Each lane goes through the same IEEE operations, so every kernel
+// computes the same values. The vector kernel has a friction pass of its
+// own (vector_kernels.cpp), whose power takes two blocks of lanes at once.
 //
 // Only templates live here: each kernel file instantiates them with its
 // own lane type, which has internal linkage, so no two kernels ever share
-// a compiled body. The vector targets of interior_passes_hwy.cpp include
+// a compiled body. The vector targets of vector_kernels.cpp include
 // this file once per target, as Highway's per-target headers are included:
 // the guard flips with HWY_TARGET_TOGGLE, and the templates go into the
 // target's namespace, so that each target compiles them for its own

@@ -65,11 +65,6 @@ struct VectorLane {
   static VectorLane Widen(const float* at) {
     return {hn::PromoteTo(D(), hn::LoadU(DF(), at))};
   }
-  static VectorLane PowFourThirds(const float* R) {
-    return {hn::PromoteTo(D(), power_detail::HWY_NAMESPACE::PowFFixedV(
-                                   D(), R, kFourThirds,
-                                   power_detail::kFourThirdsTables))};
-  }
   void Store(double* at) const { hn::StoreU(v, D(), at); }
   void StoreRounded(float* at) const {
     hn::StoreU(hn::DemoteTo(DF(), v), DF(), at);
@@ -91,6 +86,32 @@ VectorLane Rounded(VectorLane a) {
 
 // the pass templates, compiled here for this target with the lane type above
 #include "hydraulics/interior_pass_formulas.h"
+
+namespace floodwave::interior_detail::HWY_NAMESPACE {
+
+// The friction pass of the vector kernel: the power takes a whole vector of
+// floats, two blocks of lanes, at a time; a last block alone takes the
+// operand 1 beside it (the arrays reach far enough), whose value nothing
+// reads. Each lane computes what the template's pass computes.
+template <>
+void FrictionPass<VectorLane>(const Scheme& s, int end, InteriorScratch& w) {
+  const D d;
+  const hn::Half<hn::Repartition<float, D>> dh;
+  constexpr int kLanes = VectorLane::kLanes;
+  static_assert(kNodeCapacity + 2 * kLanes - 1 <= InteriorScratch::kSize,
+                "the scratch arrays hold the last pair of blocks");
+  const int pairs_end = end + (end - 2) % (2 * kLanes);
+  for (int i = end; i < pairs_end; ++i) w.R[i] = 1.0f;
+  const auto nngDT = hn::Set(d, s.nngDT);
+  for (int i = 2; i < pairs_end; i += 2 * kLanes) {
+    const auto p = power_detail::HWY_NAMESPACE::PowFFixedV(d, &w.R[i], kFourThirds,
+                                                          power_detail::kFourThirdsTables);
+    hn::StoreU(hn::Div(hn::PromoteTo(d, hn::LowerHalf(dh, p)), nngDT), d, &w.F[i]);
+    hn::StoreU(hn::Div(hn::PromoteTo(d, hn::UpperHalf(dh, p)), nngDT), d, &w.F[i + kLanes]);
+  }
+}
+
+}  // namespace floodwave::interior_detail::HWY_NAMESPACE
 #endif  // FLOODWAVE_VECTOR_TARGET
 
 namespace floodwave::interior_detail::HWY_NAMESPACE {
@@ -128,16 +149,21 @@ bool AnyCheckFails(const Scheme& s, const InteriorScratch& w) {
   const int lanes = static_cast<int>(hn::Lanes(d));
   const auto zero = hn::Zero(d);
   const auto fourDT = hn::Set(d, s.fourDT);
-  for (int i = 2; i < s.NN; i += lanes) {
-    const auto Hn = hn::LoadU(d, &w.Hn[i]);
-    const auto limit = hn::LoadU(d, &w.limit[i]);
-    // ordered comparisons: a lane holding not-a-number fails neither
-    const auto fails = hn::Or(hn::Le(Hn, zero), hn::Gt(fourDT, limit));
+  // ordered comparisons: a lane holding not-a-number fails neither
+  const auto fails = [&](int i) {
+    return hn::VecFromMask(d, hn::Or(hn::Le(hn::LoadU(d, &w.Hn[i]), zero),
+                                     hn::Gt(fourDT, hn::LoadU(d, &w.limit[i]))));
+  };
+  // the lanes of every block gathered without a branch, then one test
+  auto any = hn::Zero(d);
+  int i = 2;
+  for (; i + lanes <= s.NN; i += lanes) any = hn::Or(any, fails(i));
+  if (i < s.NN) {
     // only the lanes of interior nodes count
     const auto interior = hn::FirstN(d, static_cast<std::size_t>(s.NN - i));
-    if (!hn::AllFalse(d, hn::And(fails, interior))) return true;
+    any = hn::Or(any, hn::IfThenElseZero(interior, fails(i)));
   }
-  return false;
+  return !hn::AllFalse(d, hn::MaskFromVec(any));
 }
 
 // Level 2 of the half vector of nodes at `at` (interleaved with level 1)
@@ -154,9 +180,29 @@ void StoreNewOfNodes(float* at, const float* values) {
   hn::StoreU(hn::OddEven(spread, hn::LoadU(df, at)), df, at);
 }
 
+// Level 2 of a whole vector of nodes from `values`, on a vector of four
+// floats (whose interleaves take the whole vector): level 1 of the four
+// nodes gathered from their two vectors, then interleaved with the new
+// values.
+void StoreNewOfFourNodes(float* at, const float* values) {
+  const hn::Full128<float> df;
+  const auto current = hn::ConcatEven(df, hn::LoadU(df, at + 4), hn::LoadU(df, at));
+  const auto news = hn::LoadU(df, values);
+  hn::StoreU(hn::InterleaveLower(df, current, news), df, at);
+  hn::StoreU(hn::InterleaveUpper(df, current, news), df, at + 4);
+}
+
 void StoreNewLevel(int end, const InteriorScratch& w, FlowState& state) {
   const int nodes = static_cast<int>(hn::Lanes(DFull()) / 2);
   int i = 2;
+  if constexpr (hn::MaxLanes(DFull()) == 4) {
+    for (; i + 4 <= end; i += 4) {
+      const std::size_t at = FlowState::Index(FlowState::kCurrent, i);
+      StoreNewOfFourNodes(&state.H[at], &w.Hr[i]);
+      StoreNewOfFourNodes(&state.U[at], &w.Ur[i]);
+      StoreNewOfFourNodes(&state.Q[at], &w.Qr[i]);
+    }
+  }
   for (; i + nodes <= end; i += nodes) {
     const std::size_t at = FlowState::Index(FlowState::kCurrent, i);
     StoreNewOfNodes(&state.H[at], &w.Hr[i]);
@@ -177,10 +223,19 @@ void CopyLevels(float* levels, int NN) {
   const DFull df;
   const std::size_t count = 2 * static_cast<std::size_t>(NN);
   const std::size_t lanes = hn::Lanes(df);
+  const auto copy = [&](std::size_t at) {
+    hn::StoreU(hn::DupOdd(hn::LoadU(df, levels + at)), df, levels + at);
+  };
   std::size_t j = 0;
-  for (; j + lanes <= count; j += lanes) {
-    hn::StoreU(hn::DupOdd(hn::LoadU(df, levels + j)), df, levels + j);
+  // four vectors a round: the loop's own count and test weigh as much as
+  // the copy of one vector
+  for (; j + 4 * lanes <= count; j += 4 * lanes) {
+    copy(j);
+    copy(j + lanes);
+    copy(j + 2 * lanes);
+    copy(j + 3 * lanes);
   }
+  for (; j + lanes <= count; j += lanes) copy(j);
   for (; j < count; j += 2) levels[j] = levels[j + 1];
 }
 
@@ -191,18 +246,24 @@ void MakeNewLevelCurrent(int NN, FlowState& state) {
   CopyLevels(state.Q.data(), NN);
 }
 
-// The array power: whole vectors of operands for y = 2/3 and 4/3, PowF for
-// the last few and for any other y.
+// The array power: whole vectors of operands for y = 2/3 and 4/3, the last
+// few as a vector of their own, and PowF for any other y.
 void PowFEachFixed(const float* x, float* p, int count, float y,
                    const power_detail::FixedExponentTables& tables) {
   const D d;
-  const DF df;
-  const int lanes = static_cast<int>(hn::Lanes(d));
+  const DFull df;
+  const int lanes = static_cast<int>(hn::Lanes(df));
   int j = 0;
   for (; j + lanes <= count; j += lanes) {
     hn::StoreU(power_detail::HWY_NAMESPACE::PowFFixedV(d, x + j, y, tables), df, p + j);
   }
-  for (; j < count; ++j) p[j] = PowF(x[j], y);
+  if (j < count) {
+    const auto left = static_cast<std::size_t>(count - j);
+    HWY_ALIGN float last[hn::MaxLanes(DFull())];
+    hn::Store(power_detail::HWY_NAMESPACE::PowFFixedPartialV(d, x + j, left, y, tables), df,
+              last);
+    for (std::size_t lane = 0; lane < left; ++lane) p[static_cast<std::size_t>(j) + lane] = last[lane];
+  }
 }
 
 void PowFEach(const float* x, float* p, int count, float y) {

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -67,24 +68,30 @@ Walk WalkEveryFloat(float y) {
   return walk;
 }
 
-TEST(PowFEveryFloat, TwoThirdsAndFourThirdsAreSettledEverywhere) {
-  for (const float y : {kTwoThirds, kFourThirds}) {
-    const Walk walk = WalkEveryFloat(y);
-    RecordProperty(y == kTwoThirds ? "declined_two_thirds" : "declined_four_thirds",
-                   static_cast<int>(walk.declined));
-    EXPECT_EQ(walk.undecided, 0u);
-    EXPECT_EQ(walk.wrong, 0u);
-  }
+// One test per exponent, so that each walk has its own time.
+std::string ExponentName(const ::testing::TestParamInfo<float>& exponent) {
+  return exponent.param == kTwoThirds ? "TwoThirds" : "FourThirds";
+}
+class PowFEveryFloat : public ::testing::TestWithParam<float> {};
+INSTANTIATE_TEST_SUITE_P(Exponent, PowFEveryFloat, ::testing::Values(kTwoThirds, kFourThirds),
+                         ExponentName);
+
+TEST_P(PowFEveryFloat, IsSettledEverywhere) {
+  const float y = GetParam();
+  const Walk walk = WalkEveryFloat(y);
+  RecordProperty("declined", static_cast<int>(walk.declined));
+  EXPECT_EQ(walk.undecided, 0u);
+  EXPECT_EQ(walk.wrong, 0u);
 }
 
 // The array power of every kernel but the plain one (PowF itself) gives
 // PowF's float for every positive float: the walk above settles PowF, this
 // one ties the lanes of each kernel to it. One test per kernel, so that
 // each walk has its own time.
-class PowFEachKernel : public ::testing::TestWithParam<const KernelTable*> {};
-FLOODWAVE_ON_EACH_KERNEL(PowFEachKernel);
+class PowFEveryFloatOnEachKernel : public ::testing::TestWithParam<const KernelTable*> {};
+FLOODWAVE_ON_EACH_KERNEL(PowFEveryFloatOnEachKernel);
 
-TEST_P(PowFEachKernel, TheVectorLanesGivePowFsFloatEverywhere) {
+TEST_P(PowFEveryFloatOnEachKernel, TheVectorLanesGivePowFsFloatEverywhere) {
   const KernelTable* kernel = GetParam();
   if (kernel == &PlainKernel()) GTEST_SKIP() << "the plain kernel is PowF itself";
   constexpr int kBlock = 4096;
@@ -114,7 +121,7 @@ TEST_P(PowFEachKernel, TheVectorLanesGivePowFsFloatEverywhere) {
 
 // A spread sample of the public function against MPFR over every
 // magnitude, fast path included.
-TEST(PowFEveryFloat, ASpreadSampleAgreesWithMpfr) {
+TEST(PowFSpreadSample, AgreesWithMpfr) {
   for (const float y : {kTwoThirds, kFourThirds}) {
     for (std::uint64_t bits = 1; bits <= kLargestFinite; bits += 4093 * kScale) {
       const float x = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
