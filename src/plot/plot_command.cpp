@@ -260,7 +260,8 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
 
   if (plot) {
     std::vector<PlottedRun> plotted;
-    for (Run& run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      Run& run = runs[i];
       PlottedRun p;
       p.name = run.name;
       p.header = &*run.header;
@@ -268,7 +269,12 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
       p.ending = run.read.ending;
       if (run.read.last_time) p.last_time = run.read.last_time->value();
       p.last_time_text = run.read.last_time_text;
-      p.peaks = run.peaks.Peaks();
+      // A peak is marked where the summary's status is a real peak: one
+      // definition (companion::PeakStatusOf) for the table and the figure.
+      p.peaks = run.peaks.Largest();
+      for (std::size_t k = 0; k < 3; ++k) {
+        if (summaries[i].stations[k].peak_status != companion::PeakStatus::kPeak) p.peaks[k].reset();
+      }
       p.loops = &run.loops;
       plotted.push_back(std::move(p));
     }
