@@ -186,11 +186,15 @@ bool Crosses(const Box& box, drawing::Point a, drawing::Point b) {
 // and "312.456 m³/s at 1234.00 s", the row as printed, beside it. Of the
 // places around the dot the first that crosses no line of the panel, no
 // other label and no edge is taken; where every place crosses something,
-// the one crossing the fewest lines. The text has a white halo, so that a
-// line it must cross does not hide it.
+// the one crossing the fewest lines, with a white halo so that the line
+// does not hide it. Overlaid files crowd the panel: there a label that
+// finds no free place, or that says what a label at the same dot says
+// already, is left out (the dot stays, the summary has the figures).
 void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs, std::span<const std::vector<drawing::Point>> lines,
                const LinearScale& x, const LinearScale& y, double y0, double y1) {
   std::vector<Box> placed;
+  std::vector<std::pair<drawing::Point, std::string>> labelled;
+  const bool crowded = runs.size() > 1;
   for (std::size_t ri = 0; ri < runs.size(); ++ri) {
     for (int k = 0; k < 3; ++k) {
       const std::optional<StationPeak>& peak = runs[ri].peaks[static_cast<std::size_t>(k)];
@@ -209,6 +213,11 @@ void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs, std::span<const
       const LineStyle style = RunStyle(ri, k);
       svg.Circle(px, py, 4, {{"fill", style.colour}, {"stroke", "#fff"}, {"stroke-width", "1.2"}});
       const std::string label = peak->q_text + " m³/s at " + peak->t_text + " s";
+      if (std::any_of(labelled.begin(), labelled.end(), [&](const auto& l) {
+            return l.second == label && std::abs(l.first.x - px) < 1 && std::abs(l.first.y - py) < 1;
+          })) {
+        continue;
+      }
       const double w = TextWidth(label, 11), h = 13;
       // Right, then left of the dot, at its height, then above it and below
       // it a row further off at a time, up to six rows.
@@ -244,9 +253,11 @@ void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs, std::span<const
         }
         if (crossings == 0) break;
       }
+      if (crowded && (!best || best_crossings > 0)) continue;
       // Nowhere inside the panel: beside the dot, over whatever is there.
       const Box box = best ? *best : candidates[px + 8 + w > kRight ? 1 : 0];
       placed.push_back(box);
+      labelled.push_back({{px, py}, label});
       svg.Text(box.left, box.bottom - 3, label,
                {{"font-size", "11"}, {"fill", style.colour}, {"stroke", "#fff"}, {"stroke-width", "3"},
                 {"stroke-linejoin", "round"}, {"paint-order", "stroke"}, {"class", "peak"}});
@@ -571,8 +582,13 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
     label += normal ? ", T = " : " after T = ";
     label += r.last_time_text + " s";
     if (runs.size() > 1) label = names[static_cast<std::size_t>(&r - runs.data())] + ": " + label;
-    // Beside the line, on the side with room.
-    const bool left = xx > (kLeft + kRight) / 2;
+    // Beside the line, on the side with room: the right half's to its
+    // left, the left half's to its right, unless the label would run off
+    // the page there (bold type is a little wider).
+    const double w = TextWidth(label) * 1.1;
+    bool left = xx > (kLeft + kRight) / 2;
+    if (!left && xx + 6 + w > kWidth - 4) left = true;
+    if (left && xx - 6 - w < 4) left = false;
     svg.Text(left ? xx - 6 : xx + 6, ending_y + 8, label,
              {{"text-anchor", left ? "end" : "start"}, {"fill", colour}, {"font-weight", "bold"}});
     ending_y += 16;
