@@ -17,7 +17,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FLOODWAVE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The run-time dependencies (libc6, libstdc++6, libgcc-s1) from the
+# The run-time dependencies (libc6, libstdc++6, libgcc-s1, and librsvg2-2
+# and libcairo2 where floodwave-plot renders PNG and PDF) from the
 # libraries the programs are linked with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # floodwave-study runs the jobs of a study with GNU parallel; the program
@@ -39,9 +40,10 @@ discharge, depth and velocity at three stations. Every character of the
 output is fixed: the same answers give the same files, digit for digit, on
 every machine.
 
-floodwave-plot draws the hydrographs of a results file (SVG), exports its
-rows as CSV and summarises the run: peaks, attenuation, lags, celerities
-and volumes. floodwave-study prepares, runs (on GNU parallel or a Slurm
-cluster) and gathers studies of many runs from a table of parameters.")
+floodwave-plot draws the hydrographs of a results file (SVG, PNG or
+PDF), exports its rows as CSV and summarises the run: peaks, attenuation,
+lags, celerities and volumes. floodwave-study prepares, runs (on GNU
+parallel or a Slurm cluster) and gathers studies of many runs from a table
+of parameters.")
 
 include(CPack)

@@ -13,7 +13,8 @@ bool IsBackToQo(std::int64_t q, std::int64_t Qo, std::int64_t peak) {
 }
 
 bool IsPeak(const LargestPlace& place) {
-  return place.row > 0 && place.row + 1 < place.rows && place.known_before && place.known_after;
+  return !place.stopped_while_inflow_rises && place.row > 0 && place.row + 1 < place.rows && place.known_before &&
+         place.known_after;
 }
 
 PeakStatus PeakStatusOf(const LargestPlace& place, std::optional<bool> arrived) {
@@ -21,7 +22,9 @@ PeakStatus PeakStatusOf(const LargestPlace& place, std::optional<bool> arrived) 
   if (arrived == false) return PeakStatus::kNotArrived;
   if (place.row + 1 == place.rows && place.row > 0) return PeakStatus::kRisingAtEnd;
   if (place.row == 0) return arrived ? PeakStatus::kGap : PeakStatus::kNotArrived;
-  return IsPeak(place) ? PeakStatus::kPeak : PeakStatus::kGap;
+  if (IsPeak(place)) return PeakStatus::kPeak;
+  return place.stopped_while_inflow_rises && place.known_before && place.known_after ? PeakStatus::kRisingAtEnd
+                                                                                      : PeakStatus::kGap;
 }
 
 const char* PeakStatusName(PeakStatus status) {

@@ -38,18 +38,26 @@ struct LargestPlace {
   std::int64_t rows = 0;      // rows in all
   bool known_before = false;  // the row before it holds a value
   bool known_after = false;   // the row after it holds a value
+  // The run was stopped by a run check (depth, Courant, time step) before
+  // the inflow peaked (its last row before t'): the flow was still rising
+  // everywhere, and a fall in its last rows is the instability that
+  // stopped it, not the passing of a peak.
+  bool stopped_while_inflow_rises = false;
 };
 
 // The largest value is a peak when the rows show it rising to it and falling
-// after: it is neither the first nor the last row, and the rows next to it
-// hold values. Otherwise the wave may have peaked before the first row,
-// after the last, or in a row that was not printed.
+// after: it is neither the first nor the last row, the rows next to it
+// hold values, and the run was not stopped while the inflow still rose.
+// Otherwise the wave may have peaked before the first row, after the last,
+// or in a row that was not printed, or not yet at all.
 bool IsPeak(const LargestPlace& place);
 
 // What a station's largest discharge is: a peak (the rows show it rising to
 // it and falling after), the last row of a wave still rising when the run
-// stopped, a station the wave has not reached (the flow never departed from
-// Qo as HasArrived decides, or the largest value is the first row), or a
+// stopped (also a largest value inside the rows of a run stopped by a run
+// check while the inflow still rose), a station the wave has not reached
+// (the flow never departed from Qo as HasArrived decides, or the largest
+// value is the first row), or a
 // value next to a missing cell or a first row above Qo (the peak may lie
 // where nothing was printed). Only a peak gives attenuation, lag and
 // celerity.

@@ -14,6 +14,7 @@
 #include "plot/companion_names.h"
 #include "plot/csv_writer.h"
 #include "plot/decimator.h"
+#include "plot/figure_format.h"
 #include "plot/loop_figure.h"
 #include "plot/plot_figure.h"
 #include "plot/summary.h"
@@ -27,14 +28,15 @@ constexpr std::string_view kProgram = "floodwave-plot";
 constexpr int kPlotBins = 800;
 
 constexpr std::string_view kUsage =
-    "usage: floodwave-plot [-o OUT.svg] [--csv OUT.csv|-] [--summary] [--summary-csv OUT.csv|-]\n"
+    "usage: floodwave-plot [-o OUT.svg|.png|.pdf] [--csv OUT.csv|-] [--summary] [--summary-csv OUT.csv|-]\n"
     "                      [--from T] [--to T] [--stage] [--loop] [--force] RESULTS [RESULTS...]\n";
 
 constexpr std::string_view kHelp =
     "Reads results files written by floodwave and draws their hydrographs,\n"
     "writes their rows as CSV and summarises each run.\n"
     "\n"
-    "  -o OUT.svg            the plot (three panels: discharge, depth, velocity)\n"
+    "  -o OUT.svg            the plot (three panels: discharge, depth, velocity);\n"
+    "                        a name ending in .png or .pdf draws it as PNG or PDF\n"
     "  --csv OUT.csv         every row and station as CSV; - for standard output\n"
     "  --summary             the summary table on standard output\n"
     "  --summary-csv OUT.csv the summary, one CSV line per station; - for standard output\n"
@@ -161,7 +163,15 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
   const Options& o = *parsed;
   if (o.help) {
     out << kUsage << '\n' << kHelp;
+    if (!FormatBuiltIn(FigureFormat::kPng)) out << "\nThis floodwave-plot is built without PNG and PDF.\n";
     return out.flush() ? kExitOk : kExitBadInput;
+  }
+  const FigureFormat format = o.plot ? FormatOfName(*o.plot) : FigureFormat::kSvg;
+  if (!FormatBuiltIn(format)) {
+    err << kProgram << ": -o " << *o.plot << ": " << FormatName(format)
+        << " is not built into this floodwave-plot (it needs librsvg and cairo when it is built); "
+           "a name ending in .svg writes SVG\n";
+    return kExitBadUsage;
   }
   Reporter report(err);
 
@@ -260,7 +270,8 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
 
   if (plot) {
     std::vector<PlottedRun> plotted;
-    for (Run& run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      Run& run = runs[i];
       PlottedRun p;
       p.name = run.name;
       p.header = &*run.header;
@@ -268,12 +279,29 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
       p.ending = run.read.ending;
       if (run.read.last_time) p.last_time = run.read.last_time->value();
       p.last_time_text = run.read.last_time_text;
-      p.peaks = run.peaks.Peaks();
+      // A peak is marked where the summary's status is a real peak: one
+      // definition (companion::PeakStatusOf) for the table and the figure.
+      p.peaks = run.peaks.Largest();
+      for (std::size_t k = 0; k < 3; ++k) {
+        if (summaries[i].stations[k].peak_status != companion::PeakStatus::kPeak) p.peaks[k].reset();
+      }
       p.loops = &run.loops;
       plotted.push_back(std::move(p));
     }
     std::vector<std::string> notes;
-    plot->Write(o.window.loop ? DrawLoopFigure(plotted, o.window, notes) : DrawFigure(plotted, o.window, notes));
+    const std::string svg =
+        o.window.loop ? DrawLoopFigure(plotted, o.window, notes) : DrawFigure(plotted, o.window, notes);
+    if (format == FigureFormat::kSvg) {
+      plot->Write(svg);
+    } else {
+      std::string failure;
+      const std::optional<std::string> figure = RenderFigure(svg, format, failure);
+      if (!figure) {
+        report.Say(plot->path(), 0, "", failure);
+        return kExitBadInput;
+      }
+      plot->Write(*figure);
+    }
     for (const std::string& n : notes) report.Say(o.plot.value_or(""), 0, "note", n);
   }
   if (summary_csv) {

@@ -1,10 +1,11 @@
 // floodwave-plot: hydrograph plots, CSV and a summary from results files.
 //
-//   floodwave-plot [-o OUT.svg] [--csv OUT.csv|-] [--summary]
+//   floodwave-plot [-o OUT.svg|.png|.pdf] [--csv OUT.csv|-] [--summary]
 //                  [--summary-csv OUT.csv|-] [--force] RESULTS [RESULTS...]
 //
 // Without an output option it writes the plot beside the first results
-// file (its name with ".svg" added) and prints the summary.
+// file (its name with ".svg" added) and prints the summary. A plot named
+// .png or .pdf is the same SVG figure rendered, where the build can.
 #pragma once
 
 #include <ostream>

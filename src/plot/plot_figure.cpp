@@ -157,39 +157,110 @@ void InflowLine(SvgWriter& svg, std::span<const drawing::Point> line) {
 }
 
 // ---------------------------------------------------------------- peaks
+struct Box {
+  double left, right, top, bottom;
+  bool Meets(const Box& b) const { return left < b.right && b.left < right && top < b.bottom && b.top < bottom; }
+};
+
+// Whether the segment from a to b passes through the box (clipped to it,
+// as Liang and Barsky do).
+bool Crosses(const Box& box, drawing::Point a, drawing::Point b) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 // Each station's peak in the discharge panel: a dot in the line's colour
-// and "312.456 m³/s at 1234.00 s", the row as printed,, beside it on
-// the side with room and moved down past any label already placed.
-void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs, const LinearScale& x, const LinearScale& y, double y0,
-               double y1) {
-  struct Box {
-    double left, right, top, bottom;
-  };
+// and "312.456 m³/s at 1234.00 s", the row as printed, beside it. Of the
+// places around the dot the first that crosses no line of the panel, no
+// other label and no edge is taken; where every place crosses something,
+// the one crossing the fewest lines, with a white halo so that the line
+// does not hide it. Overlaid files crowd the panel: there a label that
+// finds no free place, or that says what a label at the same dot says
+// already, is left out (the dot stays, the summary has the figures).
+void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs, std::span<const std::vector<drawing::Point>> lines,
+               const LinearScale& x, const LinearScale& y, double y0, double y1) {
   std::vector<Box> placed;
+  std::vector<std::pair<drawing::Point, std::string>> labelled;
+  const bool crowded = runs.size() > 1;
   for (std::size_t ri = 0; ri < runs.size(); ++ri) {
     for (int k = 0; k < 3; ++k) {
       const std::optional<StationPeak>& peak = runs[ri].peaks[static_cast<std::size_t>(k)];
       if (!peak) continue;
       const double px = x(peak->t), py = y(peak->q);
       if (px < kLeft || px > kRight || py < y0 - 1 || py > y1 + 1) continue;  // outside the window
+      placed.push_back({px - 5, px + 5, py - 5, py + 5});  // the dot itself
+    }
+  }
+  for (std::size_t ri = 0; ri < runs.size(); ++ri) {
+    for (int k = 0; k < 3; ++k) {
+      const std::optional<StationPeak>& peak = runs[ri].peaks[static_cast<std::size_t>(k)];
+      if (!peak) continue;
+      const double px = x(peak->t), py = y(peak->q);
+      if (px < kLeft || px > kRight || py < y0 - 1 || py > y1 + 1) continue;
       const LineStyle style = RunStyle(ri, k);
       svg.Circle(px, py, 4, {{"fill", style.colour}, {"stroke", "#fff"}, {"stroke-width", "1.2"}});
       const std::string label = peak->q_text + " m³/s at " + peak->t_text + " s";
-      const double w = TextWidth(label, 11);
-      const bool left = px + 8 + w > kRight;
-      Box box{left ? px - 8 - w : px + 8, left ? px - 8 : px + 8 + w, py - 4, py + 9};
-      for (bool moved = true; moved;) {
-        moved = false;
-        for (const Box& b : placed) {
-          if (box.left < b.right && b.left < box.right && box.top < b.bottom && b.top < box.bottom) {
-            box.top = b.bottom + 1;
-            box.bottom = box.top + 13;
-            moved = true;
-          }
+      if (std::any_of(labelled.begin(), labelled.end(), [&](const auto& l) {
+            return l.second == label && std::abs(l.first.x - px) < 1 && std::abs(l.first.y - py) < 1;
+          })) {
+        continue;
+      }
+      const double w = TextWidth(label, 11), h = 13;
+      // Right, then left of the dot, at its height, then above it and below
+      // it a row further off at a time, up to six rows.
+      std::vector<double> lifts = {-h / 2};
+      for (int row = 0; row < 6; ++row) {
+        lifts.push_back(-(row + 1) * (h + 2) - 4);
+        lifts.push_back(row * (h + 2) + 6);
+      }
+      std::vector<Box> candidates;
+      for (const double lift : lifts) {
+        for (const bool right : {true, false}) {
+          const double left = right ? px + 8 : px - 8 - w;
+          candidates.push_back({left, left + w, py + lift, py + lift + h});
         }
       }
+      std::optional<Box> best;
+      std::size_t best_crossings = 0;
+      for (const Box& c : candidates) {
+        if (c.left < kLeft + 2 || c.right > kRight - 2 || c.top < y0 + 2 || c.bottom > y1 - 2) continue;
+        if (std::any_of(placed.begin(), placed.end(), [&](const Box& b) { return c.Meets(b); })) continue;
+        std::size_t crossings = 0;
+        for (const std::vector<drawing::Point>& line : lines) {
+          for (std::size_t i = 1; i < line.size(); ++i) {
+            if (Crosses(c, line[i - 1], line[i])) {
+              ++crossings;
+              break;
+            }
+          }
+        }
+        if (!best || crossings < best_crossings) {
+          best = c;
+          best_crossings = crossings;
+        }
+        if (crossings == 0) break;
+      }
+      if (crowded && (!best || best_crossings > 0)) continue;
+      // Nowhere inside the panel: beside the dot, over whatever is there.
+      const Box box = best ? *best : candidates[px + 8 + w > kRight ? 1 : 0];
       placed.push_back(box);
-      svg.Text(box.left, box.bottom - 3, label, {{"font-size", "11"}, {"fill", style.colour}, {"class", "peak"}});
+      labelled.push_back({{px, py}, label});
+      svg.Text(box.left, box.bottom - 3, label,
+               {{"font-size", "11"}, {"fill", style.colour}, {"stroke", "#fff"}, {"stroke-width", "3"},
+                {"stroke-linejoin", "round"}, {"paint-order", "stroke"}, {"class", "peak"}});
     }
   }
 }
@@ -459,6 +530,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
              {{"text-anchor", "middle"}, {"transform", "rotate(-90 20 " + SvgWriter::Number(mid) + ")"}});
 
     svg.Open("g", {{"clip-path", "url(#" + clip + ")"}, {"fill", "none"}, {"stroke-linejoin", "round"}});
+    std::vector<std::vector<drawing::Point>> drawn;  // the discharge panel's lines, for the peak labels
     for (std::size_t ri = 0; ri < runs.size(); ++ri) {
       for (int k = 0; k < 3; ++k) {
         const LineStyle style = RunStyle(ri, k);
@@ -472,6 +544,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
             continue;
           }
           StyledPolyline(svg, line, style, "1.8");
+          if (q == 0) drawn.push_back(line);
         }
       }
     }
@@ -480,12 +553,13 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
     if (q == 0) {
       for (const PlottedRun& r : runs) {
         if (auto inflow = Inflow(*r.header, t_end)) {
-          InflowLine(svg, Placed(*inflow, 0, x, y));
+          drawn.push_back(Placed(*inflow, 0, x, y));
+          InflowLine(svg, drawn.back());
         }
       }
     }
     svg.Close("g");
-    if (q == 0) MarkPeaks(svg, runs, x, y, y0, y1);
+    if (q == 0) MarkPeaks(svg, runs, drawn, x, y, y0, y1);
   }
   svg.Text((kLeft + kRight) / 2, panels_bottom + 40, time_axis.title, {{"text-anchor", "middle"}});
 
@@ -508,8 +582,13 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
     label += normal ? ", T = " : " after T = ";
     label += r.last_time_text + " s";
     if (runs.size() > 1) label = names[static_cast<std::size_t>(&r - runs.data())] + ": " + label;
-    // Beside the line, on the side with room.
-    const bool left = xx > (kLeft + kRight) / 2;
+    // Beside the line, on the side with room: the right half's to its
+    // left, the left half's to its right, unless the label would run off
+    // the page there (bold type is a little wider).
+    const double w = TextWidth(label) * 1.1;
+    bool left = xx > (kLeft + kRight) / 2;
+    if (!left && xx + 6 + w > kWidth - 4) left = true;
+    if (left && xx - 6 - w < 4) left = false;
     svg.Text(left ? xx - 6 : xx + 6, ending_y + 8, label,
              {{"text-anchor", left ? "end" : "start"}, {"fill", colour}, {"font-weight", "bold"}});
     ending_y += 16;
@@ -543,34 +622,19 @@ void PeakTracker::Add(const Row& row) {
   for (int k = 0; k < 3; ++k) {
     Station& s = stations_[static_cast<std::size_t>(k)];
     const FieldValue& q = row.Q(k + 1);
-    if (s.after_pending) {
-      s.known_after = q.known();
-      s.after_pending = false;
-    }
     if (q.known() && companion::TakesTheLargest(q.scaled, s.largest)) {
       s.largest = q.scaled;
-      s.row = rows_;
-      s.known_before = s.previous_known;
-      s.known_after = false;
-      s.after_pending = true;
       s.at.reset();
       if (row.time.known())
         s.at = StationPeak{row.time.value(), q.value(), std::string(row.time.text), std::string(q.text)};
     }
-    s.previous_known = q.known();
   }
-  ++rows_;
 }
 
-std::array<std::optional<StationPeak>, 3> PeakTracker::Peaks() const {
-  std::array<std::optional<StationPeak>, 3> peaks;
-  for (std::size_t k = 0; k < 3; ++k) {
-    const Station& s = stations_[k];
-    if (!s.largest) continue;
-    const companion::LargestPlace place{s.row, rows_, s.known_before, s.known_after};
-    if (companion::IsPeak(place)) peaks[k] = s.at;
-  }
-  return peaks;
+std::array<std::optional<StationPeak>, 3> PeakTracker::Largest() const {
+  std::array<std::optional<StationPeak>, 3> largest;
+  for (std::size_t k = 0; k < 3; ++k) largest[k] = stations_[k].at;
+  return largest;
 }
 
 std::optional<double> ParseTime(std::string_view text) {

@@ -29,23 +29,20 @@ struct StationPeak {
   std::string t_text, q_text;
 };
 
-// Follows the discharges of the three stations row by row and keeps the
-// largest of each, marked only when the rows show a real peak (see
-// companion::IsPeak).
+// Follows the discharges of the three stations row by row and keeps where
+// the largest of each was printed (the row the summary's peak status
+// judges: the command marks it only where that status is a peak).
 class PeakTracker {
  public:
   void Add(const Row& row);
-  std::array<std::optional<StationPeak>, 3> Peaks() const;
+  std::array<std::optional<StationPeak>, 3> Largest() const;
 
  private:
   struct Station {
     std::optional<std::int64_t> largest;
-    std::int64_t row = 0;
-    bool known_before = false, known_after = false, after_pending = false, previous_known = false;
     std::optional<StationPeak> at;  // nothing when the row has no printed time
   };
   std::array<Station, 3> stations_;
-  std::int64_t rows_ = 0;
 };
 
 struct PlottedRun {
@@ -55,7 +52,7 @@ struct PlottedRun {
   Ending ending = Ending::kCut;
   std::optional<double> last_time;  // of the last row
   std::string last_time_text;
-  std::array<std::optional<StationPeak>, 3> peaks;
+  std::array<std::optional<StationPeak>, 3> peaks;  // marked: the real peaks alone
   const std::array<LoopTrace, 3>* loops = nullptr;  // the stations' loops, with --loop
 };
 

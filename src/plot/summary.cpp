@@ -143,10 +143,15 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
   const Track& first = tracks_[ref];
   const std::optional<std::int64_t> x1 = Scaled(header_.Distance(s.reference), 3);
   std::array<companion::PeakStatus, 3> status{};
+  const bool stopped_by_a_check =
+      read.ending == Ending::kDepth || read.ending == Ending::kCourant || read.ending == Ending::kTimeStepTooSmall;
+  const bool stopped_while_inflow_rises =
+      stopped_by_a_check && read.last_time && TPEAK && read.last_time->value() < *TPEAK;
   for (std::size_t k = 0; k < 3; ++k) {
     const Track& tr = tracks_[k];
     companion::LargestPlace place = tr.place;
     place.rows = tr.peak_q ? rows_ : 0;
+    place.stopped_while_inflow_rises = stopped_while_inflow_rises;
     std::optional<bool> arrived;
     if (tr.peak_q && Qo_ && QMAX) arrived = companion::HasArrived(*tr.peak_q, *Qo_, *QMAX);
     status[k] = companion::PeakStatusOf(place, arrived);

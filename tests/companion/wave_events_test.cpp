@@ -48,8 +48,17 @@ TEST(WaveEvents, TheLargestValueIsAPeakOnlyBetweenKnownNeighbours) {
       {{0, 1, false, false}, false, "the only row"},
       {{5, 10, false, true}, false, "after a row without a value"},
       {{5, 10, true, false}, false, "before a row without a value"},
+      {{5, 10, true, true, true}, false, "a run stopped by a check while the inflow rose"},
   };
   for (const Case& c : cases) EXPECT_EQ(IsPeak(c.place), c.peak) << c.what;
+}
+
+TEST(WaveEvents, ARunStoppedWhileTheInflowRoseShowsNoPeak) {
+  // The swing of the instability that stopped it is the flow still rising.
+  EXPECT_EQ(PeakStatusOf({5, 10, true, true, true}, true), PeakStatus::kRisingAtEnd);
+  EXPECT_EQ(PeakStatusOf({5, 10, true, true, false}, true), PeakStatus::kPeak);
+  EXPECT_EQ(PeakStatusOf({5, 10, false, true, true}, true), PeakStatus::kGap) << "a missing cell still says so";
+  EXPECT_EQ(PeakStatusOf({5, 10, true, true, true}, false), PeakStatus::kNotArrived);
 }
 
 }  // namespace

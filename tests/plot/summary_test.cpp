@@ -177,6 +177,16 @@ std::vector<MisleadingCase> MisleadingCases() {
   // A stop at the first step: one row at T = 0, all at Qo.
   cases.push_back({"stop_at_zero", run, WaveRows(run, 1, {40, 40, 40}, {0, 0, 0}), Ending::kCourant,
                    {"not_arrived", "not_arrived", "not_arrived"}, ""});
+  // A stop by a run check before the inflow peaked (t' = 600 s, the last row
+  // at 540 s): station 2's largest value inside the rows is a swing of the
+  // instability, the flow still rising; the same rows ending normally show
+  // a peak there.
+  for (const Ending ending : {Ending::kCourant, Ending::kNormal}) {
+    const bool stopped = ending == Ending::kCourant;
+    cases.push_back({stopped ? "stopped_while_inflow_rises" : "same_rows_normal_end", run,
+                     WaveRows(run, 10, {3, 6, 30}, {11.7f, 10.0f, 9.0f}), ending,
+                     {stopped ? "rising_at_end" : "peak", stopped ? "rising_at_end" : "peak", "not_arrived"}, ""});
+  }
   // A discharge not printed next to nothing else: the peak is still known.
   {
     auto rows = WaveRows(run, 20, {5, 9, 13}, {11.7f, 10.0f, 9.0f});

@@ -16,6 +16,7 @@
 #include "drawing/svg_writer.h"
 #include "hydraulics/section.h"
 #include "plot/plot_runner.h"
+#include "plot/svg_reading.h"
 
 namespace floodwave::plot {
 namespace {
@@ -31,15 +32,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
 }
 
 constexpr const char* kInflowDashes = "stroke=\"#000\" stroke-width=\"1.4\" stroke-dasharray=\"6 4\"";
-
-// The value of attribute `name` in the element that starts at `at`, or "".
-std::string Attribute(const std::string& svg, std::size_t at, const std::string& name) {
-  const std::size_t end = svg.find('>', at);
-  const std::size_t found = svg.find(" " + name + "=\"", at);
-  if (found == std::string::npos || found > end) return "";
-  const std::size_t from = found + name.size() + 3;
-  return svg.substr(from, svg.find('"', from) - from);
-}
 
 void ExpectRenders(const TempDir& dir, const std::string& svg) {
   const auto xmllint = FindProgram("xmllint");
@@ -201,6 +193,63 @@ TEST(SvgRender, PeaksAreMarkedWithTheirPrintedValuesOnlyWhereTheRowsShowOne) {
   const CommandRun cut = Plot({"-o", dir / "cut.svg", "--to", "1000", dir / "P.RES"});
   ASSERT_EQ(cut.status, 0) << cut.err;
   EXPECT_EQ(PeakMarks(ReadFile(dir / "cut.svg")).size(), 1u) << "the peak outside the window is not marked";
+
+  // Stopped by the Courant check at 3180 s, before the inflow peaks at
+  // 3600 s: station 2's last rows swing, and the largest of them is no
+  // peak, in the figure as in the summary.
+  MakeResults(dir, WorkedAnswers("0.5", "3600", "120", "B.RES") + "\n");
+  const CommandRun stopped = Plot({"-o", dir / "b.svg", "--summary", dir / "B.RES"});
+  ASSERT_EQ(stopped.status, 0) << stopped.err;
+  EXPECT_EQ(PeakMarks(ReadFile(dir / "b.svg")), std::vector<std::string>{});
+  EXPECT_EQ(Count(stopped.out, " rising_at_end "), 3u) << stopped.out;
+}
+
+// Every point of the line from a to b, a pixel apart.
+std::vector<floodwave::drawing::Point> Along(floodwave::drawing::Point a, floodwave::drawing::Point b) {
+  const int steps = 1 + static_cast<int>(std::hypot(b.x - a.x, b.y - a.y));
+  std::vector<floodwave::drawing::Point> points;
+  for (int i = 0; i <= steps; ++i) {
+    points.push_back({a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps});
+  }
+  return points;
+}
+
+TEST(SvgRender, PeakLabelsKeepOffTheLinesWhereThereIsRoom) {
+  TempDir dir;
+  MakeResults(dir, "10\n2\n0.0005\n0.03\n2.5\n5000\n600\n300\n1200\n\n0.25\n1500\n1 51 101\n20\nP.RES\n");
+  const CommandRun plot = Plot({"-o", dir / "p.svg", dir / "P.RES"});
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  const std::string svg = ReadFile(dir / "p.svg");
+  // The discharge panel's lines, the inflow's included.
+  const std::size_t panel = svg.find("clip-path=\"url(#panel0)\"");
+  ASSERT_NE(panel, std::string::npos);
+  std::vector<floodwave::drawing::Point> drawn;
+  for (std::size_t at = svg.find("<polyline", panel); at < svg.find("</g>", panel); at = svg.find("<polyline", at + 1)) {
+    std::istringstream in(Attribute(svg, at, "points"));
+    std::vector<floodwave::drawing::Point> line;
+    double x = 0, y = 0;
+    char comma = 0;
+    while (in >> x >> comma >> y) line.push_back({x, y});
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      for (const auto& p : Along(line[i - 1], line[i])) drawn.push_back(p);
+    }
+  }
+  ASSERT_GT(drawn.size(), 1000u);
+  int labels = 0;
+  for (const PlacedText& t : Texts(svg)) {
+    if (t.text.find(" m³/s at ") == std::string::npos) continue;
+    ++labels;
+    // The label's box, 11 px type: from its baseline 10 px up and 3 down,
+    // about 0.64 of the size for each character.
+    std::size_t chars = 0;
+    for (unsigned char c : t.text) chars += (c & 0xC0) != 0x80;
+    const double right = t.x + 0.64 * 11 * static_cast<double>(chars);
+    for (const auto& p : drawn) {
+      EXPECT_FALSE(p.x > t.x && p.x < right && p.y > t.y - 10 && p.y < t.y + 3)
+          << t.text << " crosses a line at " << p.x << "," << p.y;
+    }
+  }
+  EXPECT_EQ(labels, 2);
 }
 
 TEST(SvgRender, LongRunsAreInHoursAndAWindowZoomsOnTheEvent) {
@@ -298,66 +347,6 @@ TEST(SvgRender, LongRunStaysSmallAndKeepsItsPeak) {
 
 
 // ---------------------------------------------------------------- loop rating
-struct PlacedText {
-  double x, y;
-  std::string anchor, text;
-};
-
-std::vector<PlacedText> Texts(const std::string& svg) {
-  std::vector<PlacedText> texts;
-  for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
-    const std::size_t from = svg.find('>', at) + 1;
-    texts.push_back({std::stod(Attribute(svg, at, "x")), std::stod(Attribute(svg, at, "y")),
-                     Attribute(svg, at, "text-anchor"), svg.substr(from, svg.find('<', from) - from)});
-  }
-  return texts;
-}
-
-// The polylines inside each <g class="NAME">, in order, as point lists.
-std::vector<std::vector<std::vector<floodwave::drawing::Point>>> Groups(const std::string& svg,
-                                                                        const std::string& name) {
-  std::vector<std::vector<std::vector<floodwave::drawing::Point>>> groups;
-  const std::string open = "<g class=\"" + name + "\">";
-  for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
-    groups.emplace_back();
-    const std::size_t end = svg.find("</g>", at);
-    for (std::size_t p = svg.find("<polyline", at); p != std::string::npos && p < end; p = svg.find("<polyline", p + 1)) {
-      std::vector<floodwave::drawing::Point> line;
-      std::istringstream in(Attribute(svg, p, "points"));
-      double x = 0, y = 0;
-      char comma = 0;
-      while (in >> x >> comma >> y) line.push_back({x, y});
-      groups.back().push_back(line);
-    }
-  }
-  return groups;
-}
-
-// Panel k's data coordinates, read back from its tick labels.
-struct PanelScale {
-  double x0, dx, y0, dy;  // value = v0 + (pixel - pixel of the first tick) * d
-  double px0, py0;
-  double H(double px) const { return x0 + (px - px0) * dx; }
-  double Q(double py) const { return y0 + (py - py0) * dy; }
-};
-
-PanelScale ReadScale(const std::string& svg, int k) {
-  constexpr double kLeft = 86, kPanel = (970 - 86 - 2 * 78) / 3.0;
-  const double left = kLeft + k * (kPanel + 78), right = left + kPanel;
-  std::vector<PlacedText> across, up;
-  for (const PlacedText& t : Texts(svg)) {
-    if (t.text.empty() || !(std::isdigit(static_cast<unsigned char>(t.text.back())))) continue;
-    if (t.anchor == "end" && std::abs(t.x - (left - 8)) < 0.1) up.push_back(t);
-    if (t.anchor == "middle" && t.x >= left - 0.1 && t.x <= right + 0.1 && t.y > 150) across.push_back(t);
-  }
-  EXPECT_GE(across.size(), 2u);
-  EXPECT_GE(up.size(), 2u);
-  if (across.size() < 2 || up.size() < 2) return {};
-  const PlacedText &a0 = across.front(), &a1 = across.back(), &u0 = up.front(), &u1 = up.back();
-  return {std::stod(a0.text), (std::stod(a1.text) - std::stod(a0.text)) / (a1.x - a0.x), std::stod(u0.text),
-          (std::stod(u1.text) - std::stod(u0.text)) / (u1.y - u0.y), a0.x, u0.y - 4.5};
-}
-
 TEST(SvgRender, LoopRatingHasAPanelPerStationWithItsLoopBesideTheManningRating) {
   TempDir dir;
   MakeResults(dir, WorkedAnswers("0.25", "7200", "240", "L.RES"));
