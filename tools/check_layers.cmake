@@ -42,6 +42,9 @@ set(layer_patterns
   # The checks of the answers and the values derived from them, without the
   # dialogue's channels: what companion programs hold answers against.
   "answer-rules|^answer_rules/"
+  # The questions in their order and where a refusal leads, without the
+  # dialogue's channels: what a replay of an answers text runs on.
+  "questions|^questions/"
   "dialogue|^dialogue/"
   "driver|^driver/"
   # What the two companion programs share (results files read back, the
@@ -73,7 +76,8 @@ set(allowed_hydraulics "core;power")
 set(allowed_report-tables "core;text")
 set(allowed_report "core;text;${textio};report-tables;output-times")
 set(allowed_answer-rules "core;power;hydraulics")
-set(allowed_dialogue "core;text;${textio};power;hydraulics;answer-rules")
+set(allowed_questions "core;text;power;hydraulics;answer-rules")
+set(allowed_dialogue "core;text;${textio};power;hydraulics;answer-rules;questions")
 set(allowed_driver "core;text;${textio};power;hydraulics;output-times;report-tables;report;answer-rules;dialogue")
 set(allowed_companion "core;text;power;report-tables;drawing")
 set(companion_programs_allowed "core;text;power;hydraulics;output-times;report-tables;answer-rules;drawing;companion")

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace floodwave {
 
@@ -13,5 +14,8 @@ inline constexpr int kConsoleOutput = -1;
 inline constexpr std::int32_t kResultsChannel = 5;
 // DIALOG.DAT, the copy of the dialogue.
 inline constexpr std::int32_t kLogChannel = 7;
+// Its name, in the working directory: the dialogue creates it first, so no
+// results file can take that name.
+inline constexpr std::string_view kLogFileName = "DIALOG.DAT";
 
 }  // namespace floodwave

@@ -1,6 +1,8 @@
 #include "dialogue/dialogue.h"
 
 #include "dialogue/dialogue_channel.h"
+#include "dialogue/dialogue_texts.h"
+#include "questions/question_sequence.h"
 #include "textio/ending/active_calls.h"
 
 namespace floodwave {
@@ -9,10 +11,11 @@ void Dialogue(RunData& run) {
   const textio::ActiveCall call("Dialogue");
   OpenLog();
   WriteOpening();
-  AskChannel(run);
-  AskHydrograph(run);
-  AskGrid(run);
-  AskOutput(run);
+  QuestionSequence questions(run);
+  while (!questions.Done()) {
+    for (const Block block : questions.ShowFirst()) ShowBetween(block, run, questions);
+    questions.Answered(AskOnce(questions, run));
+  }
   SyncLog();
 }
 

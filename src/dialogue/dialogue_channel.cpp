@@ -6,7 +6,7 @@ namespace floodwave {
 
 void OpenLog() {
   const textio::ActiveCall call("OpenLog");
-  textio::OpenNew(kLogChannel, "DIALOG.DAT", textio::OnError::kReport);
+  textio::OpenNew(kLogChannel, kLogFileName, textio::OnError::kReport);
 }
 
 void SyncLog() {

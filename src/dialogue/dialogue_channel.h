@@ -3,8 +3,6 @@
 // never reach DIALOG.DAT.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <span>
 
 #include "core/channel_numbers.h"
@@ -35,36 +33,16 @@ void ShowBlock(const Block& block, const Values&... values) {
   textio::WriteLayout(kLogChannel, block, values...);
 }
 
-// Shows the prompt block (with its values, if any) and reads the targets,
-// showing the block again, silently and without limit, for as long as the
-// answer cannot be read. An answer that supplies no value leaves a target as
-// it was; range checks belong to the caller.
+// Shows the prompt block (with its values, if any) and reads the targets
+// once, returning the read's status: an answer that cannot be read is
+// handed back, and the question sequence brings the prompt back. An answer
+// that supplies no value leaves a target as it was.
 template <class Prompt, class... Values>
-void AskNumbers(std::span<const textio::FreeItem> targets, const Prompt& prompt,
-                const Values&... values) {
-  const textio::ActiveCall call("AskNumber");
-  do {
-    ShowBlock(prompt, values...);
-  } while (textio::ReadFree(targets) > 0);
-}
-
-template <class Prompt, class... Values>
-void AskNumber(float& target, const Prompt& prompt, const Values&... values) {
-  const std::array<textio::FreeItem, 1> items{&target};
-  AskNumbers(items, prompt, values...);
-}
-
-template <class Prompt, class... Values>
-void AskNumber(std::int32_t& target, const Prompt& prompt, const Values&... values) {
-  const std::array<textio::FreeItem, 1> items{&target};
-  AskNumbers(items, prompt, values...);
-}
-
-template <class Prompt, class... Values>
-void AskNumber(std::array<std::int32_t, 3>& targets, const Prompt& prompt,
+int AskNumbers(std::span<const textio::FreeItem> targets, const Prompt& prompt,
                const Values&... values) {
-  const std::array<textio::FreeItem, 3> items{&targets[0], &targets[1], &targets[2]};
-  AskNumbers(items, prompt, values...);
+  const textio::ActiveCall call("AskNumber");
+  ShowBlock(prompt, values...);
+  return textio::ReadFree(targets);
 }
 
 // Shows the prompt block (with its values, if any) and reads one whole line

@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "text/answers/text_lines.h"
+
 namespace floodwave::textio {
 
 LineReader::LineReader(int fd, std::size_t initial_size)
@@ -18,11 +20,10 @@ LineReader::Result LineReader::Next() {
     const std::size_t unscanned = end_ - start_ - scanned_;
     if (const void* lf = std::memchr(scan_from, '\n', unscanned)) {
       const char* line = buffer_.data() + start_;
-      std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - line);
+      const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - line);
       start_ += length + 1;
       scanned_ = 0;
-      if (length > 0 && line[length - 1] == '\r') --length;
-      return {Status::kLine, {line, length}, 0};
+      return {Status::kLine, WithoutFinalCarriageReturn({line, length}), 0};
     }
     scanned_ += unscanned;
     if (start_ == end_) start_ = end_ = scanned_ = 0;
@@ -54,10 +55,9 @@ LineReader::Result LineReader::Next() {
       // The last line ends with the input; a carriage return before that
       // end goes with it, as it would before a line feed.
       const char* line = buffer_.data() + start_;
-      std::size_t length = end_ - start_;
+      const std::size_t length = end_ - start_;
       start_ = end_ = scanned_ = 0;
-      if (line[length - 1] == '\r') --length;
-      return {Status::kLine, {line, length}, 0};
+      return {Status::kLine, WithoutFinalCarriageReturn({line, length}), 0};
     }
     end_ += static_cast<std::size_t>(got);
   }

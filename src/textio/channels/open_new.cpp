@@ -73,14 +73,6 @@ OpenFailure CreateNew(int unit, std::string_view name) {
 
 }  // namespace
 
-std::string_view TrimFileName(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  name.remove_prefix(first);
-  const std::size_t last = name.find_last_not_of(std::string_view(" \0", 2));
-  return name.substr(0, last == std::string_view::npos ? 0 : last + 1);
-}
-
 OpenFailure ClassifyOpenError(int error) {
   switch (error) {
     case EEXIST:

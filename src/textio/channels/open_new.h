@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/answers/file_name.h"
+
 namespace floodwave::textio {
 
 enum class OnError { kReport, kReturn };
@@ -29,11 +31,9 @@ enum class OnError { kReport, kReturn };
 int OpenNew(int unit, std::string_view name, OnError on_error);
 
 // ---- Parts of OpenNew that are plain computations ----
+// (the trimming of the name is TrimFileName of text/answers/file_name.h)
 
 inline constexpr std::size_t kMaxNameText = 256;
-
-// The name without leading blanks and without trailing blanks and NULs.
-std::string_view TrimFileName(std::string_view name);
 
 struct OpenFailure {
   int number;

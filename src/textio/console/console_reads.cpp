@@ -1,11 +1,8 @@
 #include "textio/console/console_reads.h"
 
-#include <algorithm>
-#include <optional>
-#include <string_view>
-
 #include "core/channel_numbers.h"
 #include "text/answers/free_format_parser.h"
+#include "text/answers/text_field.h"
 #include "text/messages/message_catalogue.h"
 #include "textio/console/console_input.h"
 #include "textio/ending/active_calls.h"
@@ -24,11 +21,7 @@ int ReadFree(std::span<const FreeItem> items) {
 void ReadLayout(std::span<char> field) {
   ActiveCall call("ReadLayout");
   ConsoleLines console;
-  const std::optional<std::string_view> line = console.NextLine();
-  if (!line) FatalReport(kEndOfFile, kConsoleInput);
-  const std::size_t copied = std::min(line->size(), field.size());
-  std::copy_n(line->begin(), copied, field.begin());
-  std::fill(field.begin() + static_cast<std::ptrdiff_t>(copied), field.end(), ' ');
+  if (!ReadTextField(console, field)) FatalReport(kEndOfFile, kConsoleInput);
 }
 
 }  // namespace floodwave::textio
