@@ -83,7 +83,7 @@ set(allowed_companion "core;text;power;report-tables;drawing")
 set(companion_programs_allowed "core;text;power;hydraulics;output-times;report-tables;answer-rules;drawing;companion")
 set(allowed_plot "${companion_programs_allowed}")
 set(allowed_study "${companion_programs_allowed}")
-set(allowed_python "core;text;power;hydraulics;output-times;answer-rules;companion")
+set(allowed_python "core;text;power;hydraulics;output-times;answer-rules;questions;companion")
 set(allowed_main "driver")
 
 if(NOT SOURCE_DIR)

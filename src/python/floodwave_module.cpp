@@ -4,6 +4,7 @@
 // of its companions: it computes nothing of its own.
 #include <pybind11/pybind11.h>
 
+#include "python/answers_binding.h"
 #include "python/results_binding.h"
 #include "python/run_binding.h"
 #include "python/simulation_binding.h"
@@ -23,6 +24,8 @@ the same kernels, the same single-precision values as the program writes.
     run(...)            one run; the levels at the output times as numpy
                         arrays over every node, the envelope of maxima and
                         the arrival time of the wave at every node
+    run_answers(path)   an answers file run as the program runs it (and
+                        run_answers_text(text))
     Simulation(...)     the same run stepped from Python, a level at a time
     read_results(path)  a results file of the program read back
     __version__         the version of floodwave this module belongs to
@@ -36,5 +39,6 @@ the program (1 to NN) is index k - 1 of every per-node array.)";
   m.attr("kernel") = floodwave::python::ModuleKernel().name;
   floodwave::python::BindRun(m);
   floodwave::python::BindSimulation(m);
+  floodwave::python::BindRunAnswers(m);
   floodwave::python::BindReadResults(m);
 }
