@@ -17,7 +17,8 @@
 #   threads   two long runs at once on two threads against one alone
 #
 # Every figure is taken ROUNDS times (default 5), interleaved, and printed
-# as its minimum and median: the machine is shared.
+# as its minimum and median: the machine is shared. The study, which takes
+# minutes, runs STUDY_ROUNDS times (default 1).
 #
 #   PYTHONPATH=build/default/src/python /usr/bin/python3 bench/python_bench.py [BUILD_DIR]
 import os
@@ -36,6 +37,7 @@ build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/default")
 program = os.path.join(build, "src", "floodwave")
 study = os.path.join(build, "src", "floodwave-study")
 rounds = int(os.environ.get("ROUNDS", "5"))
+study_rounds = int(os.environ.get("STUDY_ROUNDS", "1"))
 count = int(os.environ.get("RUNS_COUNT", "10000"))
 
 LONG = dict(B=10, m=2, Jf=0.0005, n=0.03, hn=2.5, LT=5000, TPEAK=3600, QMAX=300, TDECAY=7200,
@@ -125,19 +127,21 @@ def peak_memory():
 def main():
     work = tempfile.mkdtemp()
     try:
-        print(f"module {floodwave.__version__}, kernel {floodwave.kernel}; {rounds} rounds")
+        print(f"module {floodwave.__version__}, kernel {floodwave.kernel}; {rounds} rounds "
+              f"({study_rounds} of the study)")
         program_s, module_s, ratio = [], [], []
         one_s, two_s, study1_s, study2_s = [], [], [], []
         long_one, long_two, memory = [], [], []
-        for _ in range(rounds):
+        for k in range(rounds):
             p, m = long_program(work), long_module()
             program_s.append(p)
             module_s.append(m)
             ratio.append(m / p)
             one_s.append(on_threads(lambda k, n: short_runs(0, count), 1))
             two_s.append(on_threads(lambda k, n: short_runs(k * count // n, (k + 1) * count // n), 2))
-            study1_s.append(study_runs(work, 1))
-            study2_s.append(study_runs(work, 2))
+            if k < study_rounds:
+                study1_s.append(study_runs(work, 1))
+                study2_s.append(study_runs(work, 2))
             long_one.append(on_threads(lambda k, n: floodwave.run(**LONG), 1))
             long_two.append(on_threads(lambda k, n: floodwave.run(**LONG), 2))
             memory.append(peak_memory())
