@@ -37,6 +37,10 @@ def assert_rows_equal(run, results):
         for quantity in QUANTITIES:
             got = printed(getattr(run, quantity)[:, node - 1], 3)
             assert np.array_equal(got, np.asarray(rows[f"{quantity}{k}"]), equal_nan=True), (quantity, node)
+            # The envelope, taken at every step, is at least every value
+            # printed at the station.
+            peak = round(float(getattr(run.envelope, quantity)[node - 1]), 3)
+            assert np.all(peak >= np.asarray(rows[f"{quantity}{k}"])[np.isfinite(rows[f"{quantity}{k}"])])
     if header["ending"] != "cut":
         assert run.ending == header["ending"]
     return header
