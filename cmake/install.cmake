@@ -1,7 +1,10 @@
 # What `cmake --install` puts under the prefix: the programs in bin/, their
 # manual pages (compressed, as Debian ships them) in share/man/man1/, and the
 # README with the example answers files in share/doc/floodwave/. A
-# companion program is installed when its target is part of the build.
+# companion program is installed when its target is part of the build, and
+# so is the Python module, in lib/python3/dist-packages/, where Debian's
+# python3 finds it under /usr (the package); under another prefix, put
+# PREFIX/lib/python3/dist-packages on PYTHONPATH.
 include(GNUInstallDirs)
 
 set(floodwave_manual_dir ${PROJECT_SOURCE_DIR}/docs/man)
@@ -28,6 +31,12 @@ if(TARGET floodwave-plot)
 endif()
 if(TARGET floodwave-study)
   floodwave_install_program(floodwave-study)
+endif()
+
+if(TARGET floodwave_python)
+  set(FLOODWAVE_PYTHON_DIR lib/python3/dist-packages
+      CACHE STRING "Where the Python module is installed, under the prefix")
+  install(TARGETS floodwave_python LIBRARY DESTINATION ${FLOODWAVE_PYTHON_DIR})
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -24,6 +24,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # floodwave-study runs the jobs of a study with GNU parallel; the program
 # and the other companion need nothing more.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS parallel)
+# The Python module, when built, is in the same package (one build, one
+# version; see below): its users need python3 with numpy, which the
+# programs' users do not, so they are suggested, not required.
+if(TARGET floodwave_python)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-numpy, python3-pandas")
+endif()
 # apt show prints the summary, then this text (CPack indents each line by
 # one space and writes an empty line as " .").
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -45,5 +51,11 @@ PDF), exports its rows as CSV and summarises the run: peaks, attenuation,
 lags, celerities and volumes. floodwave-study prepares, runs (on GNU
 parallel or a Slurm cluster) and gathers studies of many runs from a table
 of parameters.")
+if(TARGET floodwave_python)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "
+The Python module floodwave (for Debian's python3) runs the same
+computation in-process and gives every node's values as numpy arrays, with
+the envelope of maxima and the arrival time of the wave along the channel.")
+endif()
 
 include(CPack)
