@@ -113,6 +113,17 @@ class Stability(unittest.TestCase):
         self.assertLessEqual(max(th.amplification(0.99 * b, 50.0, 2.5, 1.09, 10.0, 2.0, 0.03, thetas)), 1.0)
         self.assertGreater(max(th.amplification(1.01 * b, 50.0, 2.5, 1.09, 10.0, 2.0, 0.03, thetas)), 1.0)
 
+    def test_limits_of_many_states_agree_with_one_at_a_time(self):
+        # The vectorised bisection looks at the modes near pi/2 only; the one
+        # at a time looks at every angle: both must find the same limits.
+        hs = np.array([0.5, 1.0, 2.5, 4.0, 6.0, 6.0, 2.0])
+        Us = np.array([0.3, 0.8, 1.09, 1.4, 1.75, 1.2, 2.5])
+        for B, m, n, DX in [(10.0, 2.0, 0.03, 50.0), (5.0, 0.0, 0.025, 100.0), (0.0, 1.5, 0.035, 10.0)]:
+            many = th.friction_limits(DX, hs, Us, B, m, n, upper=1e4)
+            for h, U, limit in zip(hs, Us, many):
+                one = th.fourier_stable_dt(DX, h, U, B, m, n)
+                self.assertAlmostEqual(min(limit, th.courant_plain(DX, U, h)) / one, 1.0, delta=1e-5)
+
 
 if __name__ == "__main__":
     unittest.main()

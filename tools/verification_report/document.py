@@ -32,13 +32,24 @@ def tables_in(text):
     return found
 
 
-def compare(tables, text):
-    """Differences between tables computed now and those in the document text."""
+def compare(tables, text, subset=False):
+    """Differences between tables computed now and those in the document
+    text. With subset, the tables computed hold some of the rows only: each
+    must stand in the document as it is computed now."""
     written = tables_in(text)
     problems = []
     for t in tables:
         if t.name not in written:
             problems.append(f"table {t.name}: not in the document")
+            continue
+        if subset:
+            lines = t.lines()
+            for k in (0, 1):
+                if lines[k] != written[t.name][k]:
+                    problems.append(f"table {t.name}, line {k + 1}:\n  document: {written[t.name][k]}\n  code now: {lines[k]}")
+            for line in lines[2:]:
+                if line not in written[t.name][2:]:
+                    problems.append(f"table {t.name}: a row computed now is not in the document:\n  {line}")
             continue
         for k, (now, then) in enumerate(zip(t.lines(), written[t.name])):
             if now != then:

@@ -154,15 +154,14 @@ def amplification(DT, DX, h, U, B, m, n, thetas):
     f0 = G * n * n * U * abs(U) / R ** (4.0 / 3.0)
     fU = 2.0 * G * n * n * abs(U) / R ** (4.0 / 3.0)
     fH = -(4.0 / 3.0) * f0 * dR / R
-    worst = np.zeros(len(thetas))
-    for k, theta in enumerate(thetas):
-        d = -1j * lam * math.sin(theta)  # centred difference of e^(ij theta), times DT/DX
-        # h' = h + d (U h + H u);   K' = u + d (U u + g h);   u' (1 + DT fU) = K' - DT fH h'
-        gh = np.array([1.0 + d * U, d * h])
-        gk = np.array([d * G, 1.0 + d * U])
-        gu = (gk - DT * fH * gh) / (1.0 + DT * fU)
-        worst[k] = max(abs(np.linalg.eigvals(np.array([gh, gu]))))
-    return worst
+    d = -1j * lam * np.sin(np.asarray(thetas, dtype=float))  # centred difference of e^(ij theta), times DT/DX
+    # h' = h + d (U h + H u);   K' = u + d (U u + g h);   u' (1 + DT fU) = K' - DT fH h'
+    g = np.empty(d.shape + (2, 2), dtype=complex)
+    g[..., 0, 0] = 1.0 + d * U
+    g[..., 0, 1] = d * h
+    g[..., 1, 0] = (d * G - DT * fH * g[..., 0, 0]) / (1.0 + DT * fU)
+    g[..., 1, 1] = (1.0 + d * U - DT * fH * g[..., 0, 1]) / (1.0 + DT * fU)
+    return np.abs(np.linalg.eigvals(g)).max(axis=-1)
 
 
 def fourier_stable_dt(DX, h, U, B, m, n, tol=1e-12):
@@ -179,4 +178,59 @@ def fourier_stable_dt(DX, h, U, B, m, n, tol=1e-12):
             lo = mid
         else:
             hi = mid
+    return lo
+
+
+def normal_depth(Q, B, m, Jf, n):
+    """The depth of uniform flow carrying Q (Manning), by bracketing."""
+    from scipy import optimize
+    return optimize.brentq(lambda h: manning_discharge(h, B, m, Jf, n) - Q, 1e-6, 1e3, xtol=1e-12)
+
+
+def smooth_dt(DX, depths, B, m, Jf, n, share=0.5):
+    """A time step that share of the way to the tightest of the program's
+    Courant check and the friction limit, over uniform flows at the given
+    depths (those the run goes through), rounded down to three digits."""
+    limits = []
+    for h in depths:
+        U = manning_discharge(h, B, m, Jf, n) / area(h, B, m)
+        limits += [courant_enforced(DX, U, h), fourier_stable_dt(DX, h, U, B, m, n)]
+    dt = share * min(limits)
+    scale = 10.0 ** (math.floor(math.log10(dt)) - 2)
+    return math.floor(dt / scale) * scale
+
+
+def largest_growth(DT, DX, h, U, B, m, n, thetas=None):
+    """The largest modulus of the amplification matrix over the Fourier angles,
+    for arrays of states (h, U) at once (the eigenvalues of each 2 x 2 matrix
+    in closed form)."""
+    if thetas is None:
+        thetas = np.linspace(math.pi / 4.0, math.pi / 2.0, 7)  # the worst mode is at or near pi/2
+    h = np.asarray(h, dtype=float)[..., None]
+    U = np.asarray(U, dtype=float)[..., None]
+    DT = np.asarray(DT, dtype=float)
+    DT = DT[..., None] if DT.ndim else DT
+    A = (m * h + B) * h
+    P = B + 2.0 * h * math.sqrt(1.0 + m * m)
+    R = A / P
+    dR = ((B + 2.0 * m * h) * P - A * 2.0 * math.sqrt(1.0 + m * m)) / P ** 2
+    fU = 2.0 * G * n * n * np.abs(U) / R ** (4.0 / 3.0)
+    fH = -(4.0 / 3.0) * (G * n * n * U * np.abs(U) / R ** (4.0 / 3.0)) * dR / R
+    d = -1j * (DT / DX) * np.sin(thetas)
+    a, b = 1.0 + d * U, d * h
+    c = (d * G - DT * fH * a) / (1.0 + DT * fU)
+    e = (1.0 + d * U - DT * fH * b) / (1.0 + DT * fU)
+    half = 0.5 * (a + e)
+    root = np.sqrt(half * half - (a * e - b * c))
+    return np.maximum(np.abs(half + root), np.abs(half - root)).max(axis=-1)
+
+
+def friction_limits(DX, h, U, B, m, n, upper):
+    """fourier_stable_dt for arrays of states at once, by bisection below upper."""
+    h = np.asarray(h, dtype=float)
+    lo, hi = np.zeros(h.shape), np.full(h.shape, float(upper))
+    for _ in range(40):
+        mid = 0.5 * (lo + hi)
+        ok = largest_growth(mid, DX, h, U, B, m, n) <= 1.0 + 1e-12
+        lo, hi = np.where(ok, mid, lo), np.where(ok, hi, mid)
     return lo

@@ -1,0 +1,87 @@
+"""Section 5: the downstream peak as the grid and the time step are refined together."""
+import math
+
+import numpy as np
+
+from . import runs
+from .common import CHANNELS, CHANNEL_TEXT, Uniform, link
+from .document import Table, fmt
+
+CASES = [("wide rough", 1.5, 1800.0, 3600.0), ("worked", 2.0, 1800.0, 3600.0)]
+LEVELS = (25, 50, 100)
+
+
+def order(a, b, c):
+    """Observed order of three values on grids refined by 2 each time."""
+    if (a - b) == 0 or (b - c) == 0 or (a - b) * (b - c) < 0:
+        return float("nan")
+    return math.log2(abs(a - b) / abs(b - c))
+
+
+def section(figures, quick):
+    rows, curves = [], []
+    for name, factor, TPEAK, TDECAY in CASES[:1] if quick else CASES:
+        ch = CHANNELS[name]
+        u = Uniform(ch)
+        QMAX = factor * u.Qo
+        DT100 = u.smooth_dt(100, QMAX)
+        TMAX = TPEAK + TDECAY + 1.5 * ch["LT"] / u.ck
+        results = []
+        for NDIV in LEVELS:
+            DT = DT100 * 100 / NDIV
+            r = runs.run(**ch, TPEAK=TPEAK, QMAX=QMAX, TDECAY=TDECAY, TMAX=TMAX, NDIV=NDIV, DT=DT,
+                         NFREQ=max(1, int(30.0 / DT)), stations=(NDIV // 2 + 1, NDIV + 1))
+            peak, when = r.peak(NDIV + 1)
+            results.append((NDIV, DT, peak, when, r))
+            rows.append([name, str(NDIV), fmt(DT, 3), fmt(peak, 3), fmt(when, 1), "", ""])
+        p_q = order(*[x[2] for x in results])
+        p_t = order(*[x[3] for x in results])
+        rows[-1][5] = fmt(p_q, 2)
+        rows[-1][6] = fmt(p_t, 2)
+        curves.append((name, u, results))
+    table = Table("convergence", ["channel", "NDIV", "DT (s)", "downstream peak (m³/s)", "its time (s)",
+                                  "observed order, peak", "observed order, time"], rows)
+    if figures.draw:
+        plt = figures.plt
+        fig, axes = plt.subplots(1, len(curves), figsize=(8.0, 3.6))
+        axes = np.atleast_1d(axes)
+        for ax, (name, u, results) in zip(axes, curves):
+            for (NDIV, DT, peak, when, r), style in zip(results, (":", "--", "-")):
+                ax.plot(r.time / 3600.0, r.q(NDIV + 1), ls=style, color="C0",
+                        label=f"NDIV {NDIV}, DT {DT:.2f} s")
+                ax.plot([when / 3600.0], [peak], "o", color="C0", ms=3)
+            top = max(x[2] for x in results)
+            ax.set_ylim(u.Qo + 0.7 * (top - u.Qo), top + 0.08 * (top - u.Qo))
+            ax.set_xlim((results[-1][3] - 3000.0) / 3600.0, (results[-1][3] + 3000.0) / 3600.0)
+            ax.set_title(f"{name}: downstream end, near the peak", fontsize=9)
+            ax.set_xlabel("time (h)")
+            ax.set_ylabel("discharge (m³/s)")
+            ax.legend(fontsize=7)
+        fig.tight_layout()
+        figures.save(fig, "convergence.png")
+    orders = [float(r[5]) for r in rows if r[5] not in ("", "nan")]
+    text = f"""## 5. Convergence: does refining the grid settle the answer?
+
+**Question.** As the space step and the time step are halved together,
+how fast do the downstream peak and its time settle, that is, what is the
+scheme's observed order?
+
+**Method.** NDIV = 25, 50 and 100 with DT halved at each refinement (a
+fixed Courant number), starting from DT at NDIV = 100 half the tighter of
+the Courant check and the friction limit (section 6), so that every run is
+smooth. The peak and its time are taken at every step at the downstream
+end. Observed order p = log2(|f25 - f50| / |f50 - f100|); it is undefined
+(nan) when the differences change sign. Channels: {CHANNEL_TEXT['wide rough']},
+QMAX = 1.5 Qo; and {CHANNEL_TEXT['worked']}, QMAX = 2 Qo; peak after 30 min,
+back to Qo an hour later.
+
+{table.markdown()}
+
+{link("convergence.png", "Downstream hydrographs near the peak on three grids")}
+
+**Verdict.** The downstream peak converges with an observed order of about
+{min(orders) if orders else float('nan'):.1f} to {max(orders) if orders else float('nan'):.1f}: the first-order one-sided
+boundaries and the forward step in time set the pace, not the centred
+differences inside.
+"""
+    return text, [table]

@@ -1,0 +1,104 @@
+"""Section 2: inflow minus outflow against the water stored, at every node."""
+import numpy as np
+
+from . import runs
+from .common import CHANNELS, Uniform, link
+from .document import Table, fmt
+
+# (channel, changes to it, label)
+CASES = [
+    ("rectangular", {}, "rectangular (m = 0)"),
+    ("worked", {}, "worked (m = 2)"),
+    ("worked", {"n": 0.05}, "worked, n = 0.05"),
+    ("worked", {"Jf": 0.002}, "worked, Jf = 0.002"),
+    ("wide rough", {}, "wide rough (m = 1)"),
+]
+QUICK = (0, 1)
+GRIDS = [(25, 4.0), (50, 2.0), (100, 1.0), (100, 0.25)]  # NDIV, DT as a multiple of the step at NDIV 100
+TPEAK, TDECAY, FACTOR = 1800.0, 3600.0, 2.0
+
+
+def balance(ch, NDIV, DT):
+    u = Uniform(ch)
+    QMAX = FACTOR * u.Qo
+    TMAX = 2.0 * (TPEAK + TDECAY)
+    r = runs.run(**ch, TPEAK=TPEAK, QMAX=QMAX, TDECAY=TDECAY, TMAX=TMAX, NDIV=NDIV, DT=DT, NFREQ=1)
+    t = r.time
+    Q, H, U = r.Q.astype(float), r.H.astype(float), r.U.astype(float)
+    x = r.x.astype(float)
+    flood = 0.5 * (QMAX - u.Qo) * (TPEAK + TDECAY)
+    V_in, V_out = np.trapz(Q[:, 0], t), np.trapz(Q[:, -1], t)
+    A = (ch["m"] * H + ch["B"]) * H
+    storage = np.trapz(A[-1], x) - np.trapz(A[0], x)
+    # The same balance for the depth alone, the quantity the scheme's continuity
+    # equation (dH/dt + U dH/dx + H dU/dx = 0) carries, with the flux U H.
+    q_in, q_out = np.trapz(U[:, 0] * H[:, 0], t), np.trapz(U[:, -1] * H[:, -1], t)
+    depth_store = np.trapz(H[-1], x) - np.trapz(H[0], x)
+    depth_flood = q_in - U[0, 0] * H[0, 0] * (t[-1] - t[0])
+    return dict(r=r, flood=flood, V_in=V_in, V_out=V_out, storage=storage,
+                error=100.0 * (V_in - V_out - storage) / flood,
+                depth_error=100.0 * (q_in - q_out - depth_store) / depth_flood, ending=r.ending)
+
+
+def section(figures, quick):
+    rows, series = [], []
+    for k, (name, change, label) in enumerate(CASES):
+        if quick and k not in QUICK:
+            continue
+        ch = dict(CHANNELS[name], **change)
+        u = Uniform(ch)
+        DT100 = u.smooth_dt(100, FACTOR * u.Qo)
+        points = []
+        for NDIV, factor in (GRIDS[1:3] if quick else GRIDS):
+            DT = DT100 * factor
+            b = balance(ch, NDIV, DT)
+            points.append((NDIV, DT, b))
+            rows.append([label, str(NDIV), fmt(DT, 3), fmt(b["flood"] / 1e3, 1), fmt((b["V_in"] - b["V_out"]) / 1e3, 1),
+                         fmt(b["storage"] / 1e3, 1), fmt(b["error"], 3), fmt(b["depth_error"], 3)])
+        series.append((label, points))
+    table = Table("mass-balance", ["channel", "NDIV", "DT (s)", "flood volume (10³ m³)", "inflow - outflow (10³ m³)",
+                                   "storage change (10³ m³)", "imbalance (% of flood)", "imbalance of depth (%)"], rows)
+    if figures.draw:
+        plt = figures.plt
+        fig, ax = plt.subplots(figsize=(7.5, 3.8))
+        for k, (label, points) in enumerate(series):
+            ndiv = [p[0] + (0 if j < 3 else 6) for j, p in enumerate(points)]
+            ax.plot(ndiv[:3], [p[2]["error"] for p in points[:3]], "o-", color=f"C{k}", label=label)
+            if len(points) > 3:
+                ax.plot(ndiv[3:], [p[2]["error"] for p in points[3:]], "s", color=f"C{k}", mfc="none")
+        ax.axhline(0.0, color="black", lw=0.6)
+        ax.set_xscale("log")
+        ax.set_xticks([25, 50, 100])
+        ax.set_xticklabels(["25", "50", "100"])
+        ax.set_xlabel("NDIV (DT halved with each doubling; open squares: DT / 4 at NDIV 100)")
+        ax.set_ylabel("imbalance (% of the flood volume)")
+        ax.legend(fontsize=7)
+        fig.tight_layout()
+        figures.save(fig, "mass-balance.png")
+    text = f"""## 2. Mass balance
+
+**Question.** Does the water that enters minus the water that leaves equal
+the change of the water stored in the channel, and what does the
+difference converge to as NDIV grows and DT falls?
+
+**Method.** Each run carries an inflow of {FACTOR:g} Qo, peak after
+{TPEAK / 60:.0f} min, back to Qo {TDECAY / 60:.0f} min later, for twice the
+hydrograph's duration, every step kept. The volumes that passed node 1 and
+node NN are integrated over time (trapezoidal rule), the storage from the
+section area A(H) at every node (trapezoidal rule along x) at the start and
+the end. The imbalance is inflow - outflow - storage change, in % of the
+flood volume (QMAX - Qo)(t' + t'')/2. DT starts at half the tighter of the
+Courant check and the friction limit (section 6) at NDIV = 100 and doubles
+as NDIV halves; the last line of each channel takes a quarter of that step.
+The last column makes the same balance for the depth alone, with the flux
+U H: the quantity the program's continuity equation carries.
+
+{table.markdown()}
+
+{link("mass-balance.png", "Imbalance against NDIV for each channel")}
+
+CAUSE
+
+**Verdict.** VERDICT
+"""
+    return text, [table], series
