@@ -43,19 +43,18 @@ def section(figures, quick):
                                   "observed order, peak", "observed order, time"], rows)
     if figures.draw:
         plt = figures.plt
-        fig, axes = plt.subplots(1, len(curves), figsize=(8.0, 3.6))
-        axes = np.atleast_1d(axes)
-        for ax, (name, u, results) in zip(axes, curves):
-            for (NDIV, DT, peak, when, r), style in zip(results, (":", "--", "-")):
-                ax.plot(r.time / 3600.0, r.q(NDIV + 1), ls=style, color="C0",
-                        label=f"NDIV {NDIV}, DT {DT:.2f} s")
-                ax.plot([when / 3600.0], [peak], "o", color="C0", ms=3)
-            top = max(x[2] for x in results)
-            ax.set_ylim(u.Qo + 0.7 * (top - u.Qo), top + 0.08 * (top - u.Qo))
-            ax.set_xlim((results[-1][3] - 3000.0) / 3600.0, (results[-1][3] + 3000.0) / 3600.0)
-            ax.set_title(f"{name}: downstream end, near the peak", fontsize=9)
+        fig, axes = plt.subplots(1, len(curves), figsize=(8.5, 3.4), squeeze=False)
+        for ax, (name, u, results) in zip(axes[0], curves):
+            fine = results[-1][4]
+            t = fine.time
+            q_fine = fine.q(LEVELS[-1] + 1)
+            for (NDIV, DT, peak, when, r), style in zip(results[:-1], (":", "--")):
+                diff = np.interp(t, r.time, r.q(NDIV + 1)) - q_fine
+                ax.plot(t / 3600.0, diff, ls=style, color="C0", label=f"NDIV {NDIV} minus NDIV {LEVELS[-1]}")
+            ax.axhline(0.0, color="black", lw=0.6)
+            ax.set_title(f"{name}: downstream end", fontsize=9)
             ax.set_xlabel("time (h)")
-            ax.set_ylabel("discharge (m³/s)")
+            ax.set_ylabel("difference of discharge (m³/s)")
             ax.legend(fontsize=7)
         fig.tight_layout()
         figures.save(fig, "convergence.png")
@@ -77,7 +76,11 @@ back to Qo an hour later.
 
 {table.markdown()}
 
-{link("convergence.png", "Downstream hydrographs near the peak on three grids")}
+The figure shows the downstream hydrographs of the coarser grids minus that
+of the finest: for a first-order scheme the NDIV 25 curve is about three
+times the NDIV 50 one, for a second-order scheme about five times.
+
+{link("convergence.png", "Downstream hydrographs of the coarser grids minus the finest")}
 
 **Verdict.** The downstream peak converges with an observed order of about
 {min(orders) if orders else float('nan'):.1f} to {max(orders) if orders else float('nan'):.1f}: the first-order one-sided

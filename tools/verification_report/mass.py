@@ -22,7 +22,11 @@ def balance(ch, NDIV, DT):
     u = Uniform(ch)
     QMAX = FACTOR * u.Qo
     TMAX = 2.0 * (TPEAK + TDECAY)
-    r = runs.run(**ch, TPEAK=TPEAK, QMAX=QMAX, TDECAY=TDECAY, TMAX=TMAX, NDIV=NDIV, DT=DT, NFREQ=1)
+    # Every step up to 4000 levels, then a level every so many steps: the
+    # hydrographs are smooth, and the trapezoidal rule over a few seconds
+    # errs by far less than the last digit shown.
+    r = runs.run(**ch, TPEAK=TPEAK, QMAX=QMAX, TDECAY=TDECAY, TMAX=TMAX, NDIV=NDIV, DT=DT,
+                 NFREQ=max(1, int(TMAX / DT / 4000)))
     t = r.time
     Q, H, U = r.Q.astype(float), r.H.astype(float), r.U.astype(float)
     x = r.x.astype(float)
@@ -35,9 +39,38 @@ def balance(ch, NDIV, DT):
     q_in, q_out = np.trapz(U[:, 0] * H[:, 0], t), np.trapz(U[:, -1] * H[:, -1], t)
     depth_store = np.trapz(H[-1], x) - np.trapz(H[0], x)
     depth_flood = q_in - U[0, 0] * H[0, 0] * (t[-1] - t[0])
-    return dict(r=r, flood=flood, V_in=V_in, V_out=V_out, storage=storage,
+    # What the continuity equation's H in place of A/T makes of the volume:
+    # the stored area grows by the integral of (T H - A) dU/dx = m H^2 dU/dx.
+    spurious = np.trapz(np.trapz(ch["m"] * H * H * np.gradient(U, x, axis=1), x, axis=1), t)
+    return dict(r=r, flood=flood, V_in=V_in, V_out=V_out, storage=storage, spurious=100.0 * spurious / flood,
                 error=100.0 * (V_in - V_out - storage) / flood,
                 depth_error=100.0 * (q_in - q_out - depth_store) / depth_flood, ending=r.ending)
+
+
+def cause(rows):
+    gap = max(abs(float(r[6]) - float(r[7])) for r in rows)
+    depth = max(abs(float(r[8])) for r in rows)
+    return f"""**Why the trapezoids do not balance.** The program's continuity
+equation is dH/dt + U dH/dx + H dU/dx = 0, the equation of a rectangular
+channel, whatever the section. For a trapezoid the balance of the area,
+dA/dt + dQ/dx = 0, reads dH/dt + U dH/dx + (A/T) dU/dx = 0 with the
+hydraulic depth A/T, which is less than H when m > 0. Each metre of channel
+therefore stores (T H - A) dU/dx = m H² dU/dx more (less, where the flow
+slows down) than the discharges bring: the column "m H² dU/dx", integrated
+from the run's own depths and velocities, accounts for the imbalance to
+within {gap:.3f} points in every run, and the balance of the depth alone,
+which is what the scheme carries, closes to within {depth:.3f} %."""
+
+
+def verdict(rows):
+    rect = [abs(float(r[6])) for r in rows if r[0].startswith("rectangular")]
+    trap = [float(r[6]) for r in rows if not r[0].startswith("rectangular")]
+    text = ""
+    if rect:
+        text += f"In a rectangular channel the volume balances to within {max(rect):.3f} % of the flood volume; "
+    return text + (f"in a trapezoidal one the imbalance does not go to zero as NDIV grows and DT falls but "
+                   f"to m H² dU/dx, here {min(trap):.1f} to {max(trap):.1f} % of the flood volume, because the "
+                   f"continuity equation holds the depth H where the hydraulic depth A/T belongs.")
 
 
 def section(figures, quick):
@@ -53,11 +86,12 @@ def section(figures, quick):
             DT = DT100 * factor
             b = balance(ch, NDIV, DT)
             points.append((NDIV, DT, b))
-            rows.append([label, str(NDIV), fmt(DT, 3), fmt(b["flood"] / 1e3, 1), fmt((b["V_in"] - b["V_out"]) / 1e3, 1),
-                         fmt(b["storage"] / 1e3, 1), fmt(b["error"], 3), fmt(b["depth_error"], 3)])
+            rows.append([label, str(NDIV), fmt(DT, 3), fmt(b["flood"], 0), fmt(b["V_in"] - b["V_out"], 0),
+                         fmt(b["storage"], 0), fmt(b["error"], 3), fmt(b["spurious"], 3), fmt(b["depth_error"], 3)])
         series.append((label, points))
-    table = Table("mass-balance", ["channel", "NDIV", "DT (s)", "flood volume (10³ m³)", "inflow - outflow (10³ m³)",
-                                   "storage change (10³ m³)", "imbalance (% of flood)", "imbalance of depth (%)"], rows)
+    table = Table("mass-balance", ["channel", "NDIV", "DT (s)", "flood volume (m³)", "inflow - outflow (m³)",
+                                   "storage change (m³)", "imbalance (% of flood)", "m H² dU/dx (% of flood)",
+                                   "imbalance of depth (%)"], rows)
     if figures.draw:
         plt = figures.plt
         fig, ax = plt.subplots(figsize=(7.5, 3.8))
@@ -97,8 +131,8 @@ U H: the quantity the program's continuity equation carries.
 
 {link("mass-balance.png", "Imbalance against NDIV for each channel")}
 
-CAUSE
+{cause(rows)}
 
-**Verdict.** VERDICT
+**Verdict.** {verdict(rows)}
 """
     return text, [table], series

@@ -103,8 +103,9 @@ def worked_table(quick):
         r, mid, wiggle, efolds = middle_oscillation(NDIV, DT)
         kept[(NDIV, DT)] = (r, mid)
         DX = 5000.0 / NDIV
+        u = Uniform(CHANNELS["worked"])
         rows.append([str(NDIV), fmt(DT, 3), str(mid), fmt(wiggle, 3), fmt(efolds, 1),
-                     fmt(DT * (1.09 + 4.95) / DX, 3)])
+                     fmt(DT * (u.Uo + u.c) / DX, 3)])
     table = Table("worked-oscillation", ["NDIV", "DT (s)", "middle node", "oscillation after 5000 s (m³/s)",
                                          "growth in linear theory (e-folds)", "Courant number at hn"], rows)
     return table, kept
@@ -114,11 +115,11 @@ def figure(figures, kept):
     plt = figures.plt
     ch = CHANNELS["worked"]
     fig, (top, bottom) = plt.subplots(2, 1, figsize=(8.0, 6.0), sharex=True)
-    for (NDIV, DT), colour in zip([(100, 0.25), (100, 0.2), (100, 0.1), (50, 0.25)], ("C3", "C1", "C0", "C2")):
+    for (NDIV, DT), colour in zip([(100, 0.25), (50, 0.25), (100, 0.2), (100, 0.1)], ("C3", "C2", "C1", "C0")):
         if (NDIV, DT) not in kept:
             continue
         r, mid = kept[(NDIV, DT)]
-        top.plot(r.time / 3600.0, r.q(mid), color=colour, lw=1.0, label=f"NDIV {NDIV}, DT {DT} s (node {mid})")
+        top.plot(r.time, r.q(mid), color=colour, lw=1.0, label=f"NDIV {NDIV}, DT {DT} s (node {mid})")
     top.set_ylabel("discharge at x = 2.5 km (m³/s)")
     top.set_title("Worked channel, middle station", fontsize=9)
     top.legend(fontsize=7, loc="lower left")
@@ -129,14 +130,17 @@ def figure(figures, kept):
             continue
         r, mid = ref
         limit = th.friction_limits(5000.0 / NDIV, r.h(mid), r.u(mid), ch["B"], ch["m"], ch["n"], upper=10.0)
-        bottom.plot(r.time / 3600.0, limit, color=colour, label=f"friction limit, NDIV {NDIV}")
+        bottom.plot(r.time, limit, color=colour, label=f"friction limit, NDIV {NDIV}")
+        check = (5000.0 / NDIV) / (4.0 * (np.sqrt(th.G * r.h(mid)) + np.abs(r.u(mid))))
+        bottom.plot(r.time, check, color=colour, ls="-.", lw=0.9, label=f"the program's Courant check, NDIV {NDIV}")
     for DT, colour in ((0.25, "C3"), (0.2, "C1"), (0.1, "C0")):
         bottom.axhline(DT, color=colour, ls="--", lw=0.8)
-        bottom.annotate(f"DT = {DT} s", (0.05, DT), textcoords="offset points", xytext=(0, 2), fontsize=7, color=colour)
+        bottom.annotate(f"DT = {DT} s", (100.0, DT), textcoords="offset points", xytext=(0, 2), fontsize=7, color=colour)
     bottom.set_yscale("log")
-    bottom.set_ylim(0.05, 3.0)
+    bottom.set_ylim(0.05, 6.0)
     bottom.set_ylabel("largest stable DT (s)")
-    bottom.set_xlabel("time (h)")
+    bottom.set_xlabel("time (s)")
+    top.axvline(MIDDLE_AFTER, color="grey", lw=0.6)
     bottom.legend(fontsize=7, loc="upper right")
     fig.tight_layout()
     figures.save(fig, "stability.png")
