@@ -53,6 +53,9 @@ set(layer_patterns
   # status.
   "plot|^plot/"
   "study|^study/"
+  # The Python module, a top layer beside the companions: the computation
+  # and the results files, never the channels, the dialogue or the driver.
+  "python|^python/"
   "main|^main\\.cpp$")
 
 # ---- What each layer may include besides itself ----
@@ -76,6 +79,7 @@ set(allowed_companion "core;text;power;report-tables;drawing")
 set(companion_programs_allowed "core;text;power;hydraulics;output-times;report-tables;answer-rules;drawing;companion")
 set(allowed_plot "${companion_programs_allowed}")
 set(allowed_study "${companion_programs_allowed}")
+set(allowed_python "core;text;power;hydraulics;output-times;answer-rules;companion")
 set(allowed_main "driver")
 
 if(NOT SOURCE_DIR)

@@ -14,30 +14,31 @@
 
 namespace floodwave {
 
+Advance AdvanceTime(const Scheme& scheme, float& T, FlowState& state) {
+  const double S = static_cast<double>(T) + scheme.DT;
+  const float next = static_cast<float>(S);
+  if (!(S <= scheme.TMAX)) return Advance::kFinished;
+  if (next == T) return Advance::kTimeFrozen;
+  T = next;
+  const RunCheck check = TakeTimeStep(scheme, T, state);
+  if (check == RunCheck::kDepth) return Advance::kDepth;
+  if (check == RunCheck::kCourant) return Advance::kCourant;
+  return Advance::kStepped;
+}
+
 void MarchInTime(const Scheme& scheme, FlowState& state, RunObserver& observer) {
   observer.Start();
   float T = 0;
   for (;;) {
     observer.OfferTime(T, state);
-    const double S = static_cast<double>(T) + scheme.DT;
-    const float next = static_cast<float>(S);
-    if (!(S <= scheme.TMAX)) break;
-    if (next == T) {
-      observer.Stopped(RunStop::kTimeFrozen);
-      return;
-    }
-    T = next;
-    const RunCheck check = TakeTimeStep(scheme, T, state);
-    if (check == RunCheck::kDepth) {
-      observer.Stopped(RunStop::kDepth);
-      return;
-    }
-    if (check == RunCheck::kCourant) {
-      observer.Stopped(RunStop::kCourant);
-      return;
+    switch (AdvanceTime(scheme, T, state)) {
+      case Advance::kStepped: break;
+      case Advance::kFinished: observer.Finished(); return;
+      case Advance::kDepth: observer.Stopped(RunStop::kDepth); return;
+      case Advance::kCourant: observer.Stopped(RunStop::kCourant); return;
+      case Advance::kTimeFrozen: observer.Stopped(RunStop::kTimeFrozen); return;
     }
   }
-  observer.Finished();
 }
 
 }  // namespace floodwave

@@ -1,0 +1,55 @@
+// The results of a run as Python sees them (floodwave.Run, floodwave.Envelope)
+// and the run itself: the program's time loop stepped with the GIL released,
+// the levels at the output times kept, Ctrl-C honoured between steps.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/run_data.h"
+#include "hydraulics/kernel_table.h"
+#include "python/stepping_run.h"
+
+namespace floodwave::python {
+
+namespace py = pybind11;
+
+struct EnvelopeResult {
+  py::object Q, H, U, tQ, tH;
+};
+
+struct RunResult {
+  py::object time, x, Q, H, U;
+  std::string ending;
+  float last_time = 0;
+  EnvelopeResult envelope;
+  py::object arrival;
+  float Qo = 0, Uo = 0, Co = 0, DX = 0, DT = 0, DTMAX = 0, TMAX = 0;
+  std::int32_t NN = 0, NDIV = 0, NFREQ = 0;
+  py::object stations = py::none();
+  py::list refused;
+  py::object suspect = py::none();
+  std::string kernel;
+};
+
+// The kernel the module computes with, chosen when it is imported.
+const KernelTable& ModuleKernel();
+
+// How a run ended, by the companions' names.
+std::string EndingOf(Advance status);
+
+// The node distances from the upstream end, (k - 1) * DX in single
+// precision as the program forms a station's distance.
+py::object NodeDistances(const RunData& run);
+
+EnvelopeResult EnvelopeOf(const SteppingRun& run);
+
+// Runs `run` (checked) to its end. Raises ValueError before allocating when
+// the kept levels would pass max_bytes, KeyboardInterrupt on Ctrl-C.
+RunResult Execute(const RunData& run, float DTMAX, std::int64_t max_bytes);
+
+void BindRun(py::module_& m);
+
+}  // namespace floodwave::python
