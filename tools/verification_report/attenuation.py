@@ -23,10 +23,10 @@ def section(figures, quick):
     D_dyn = th.dynamic_diffusivity(u.Qo, ch["hn"], ch["B"], ch["m"], ch["Jf"], ch["n"])
     t = np.arange(0.0, TMAX, 5.0)
     runs_done = []
-    for NDIV, DT in grids(u)[:2 if quick else 4]:
+    for NDIV, DT in grids(u):  # cheap: the quick check runs them all
         stations = tuple(1 + (s - 1) * NDIV // 100 for s in STATIONS)
         r = runs.run(**ch, TPEAK=TPEAK, QMAX=QMAX, TDECAY=TDECAY, TMAX=TMAX, NDIV=NDIV, DT=DT,
-                     NFREQ=max(1, int(60.0 / DT)), stations=stations)
+                     NFREQ=max(1, int(60.0 / DT)))
         runs_done.append((NDIV, DT, stations, r))
     rise = QMAX - u.Qo
     rows, curves = [], []
@@ -62,8 +62,9 @@ def section(figures, quick):
         ax.set_xlim(0, TMAX / 3600.0)
         ax.legend(fontsize=8)
         figures.save(fig, "attenuation.png")
-    main = rows
-    worst_peak = max(abs(float(r[3]) - float(r[1])) for r in main)
+    above = [float(r[3]) - float(r[1]) for r in rows]
+    dyn = [float(r[2]) - float(r[1]) for r in rows]
+    early = [float(r[7]) - float(r[8]) for r in rows]
     text = f"""## 4. Attenuation against the diffusion wave
 
 **Question.** For a small wave on a wide channel the linear diffusion wave
@@ -86,9 +87,13 @@ QMAX - Qo that remains; the peak time and shape are those of the first run.
 
 {link("attenuation.png", "Hydrographs of the program and the diffusion wave at four places")}
 
-**Verdict.** The program's peaks stay within {worst_peak:.1f} points of the
-diffusion wave's, are lower than those of the dynamic diffusivity, and move
-toward the diffusion wave as the grid is coarsened: the scheme adds
-attenuation of its own that grows with DX.
+**Verdict.** The program's peaks stay {min(above):.1f} to {max(above):.1f}
+points of the rise above the diffusion wave's, of which the dynamic
+diffusivity explains {min(dyn):.1f} to {max(dyn):.1f}; the rest comes
+from the wave's own size and from the scheme, which removes attenuation
+the more, the coarser the grid (the time step matters little), and the peak comes {min(early):.0f} to
+{max(early):.0f} minutes early, partly because this wave is not
+infinitesimal and partly because the continuity equation's H (section 2)
+makes it a little faster; the shapes differ by about 1 % of the rise.
 """
     return text, [table]

@@ -28,16 +28,31 @@ def measure(name, duration):
     DT = u.smooth_dt(100, QMAX)
     TMAX = 2.0 * duration + 2.5 * ch["LT"] / u.ck
     r = runs.run(**ch, TPEAK=duration / 3.0, QMAX=QMAX, TDECAY=2.0 * duration / 3.0, TMAX=TMAX,
-                 NDIV=100, DT=DT, NFREQ=max(1, int(TMAX / DT / 2000)), stations=(1,) + STATIONS)
+                 NDIV=100, DT=DT, NFREQ=max(1, int(TMAX / DT / 2000)))
     (_, t1), (_, t2) = r.peak(STATIONS[0]), r.peak(STATIONS[1])
     x1, x2 = (STATIONS[0] - 1) * ch["LT"] / 100, (STATIONS[1] - 1) * ch["LT"] / 100
     centroid = []
     for node in STATIONS:
-        excess = r.q(node) - float(r.Qo if hasattr(r.r, "Qo") else r.q(1)[0])
+        excess = r.q(node) - float(r.Qo)
         centroid.append(np.trapz(r.time * excess, r.time) / np.trapz(excess, r.time))
     return dict(name=name, duration=duration, u=u, DT=DT, tau=duration * u.Uo * ch["Jf"] / ch["hn"],
                 measured=(x2 - x1) / (t2 - t1), hayami=peak_speed_of_theory(u, x1, x2, duration, TMAX),
                 centroid=(x2 - x1) / (centroid[1] - centroid[0]))
+
+
+def verdict(results):
+    long = [r for r in results if r["tau"] > 1.0]
+    short = [r for r in results if r["name"] == "wide smooth" and r["tau"] < 0.05]
+    text = ""
+    if long:
+        text += (f"Long waves (Jf Uo T / hn above 1) carry their volume at dQ/dA within "
+                 f"{max(abs(r['centroid'] / r['u'].ck - 1) for r in long) * 100:.0f} % and their peak at the "
+                 f"diffusion wave's peak speed within {max(abs(r['measured'] / r['hayami'] - 1) for r in long) * 100:.0f} % "
+                 "(the peak itself lags dQ/dA as it flattens); ")
+    if short:
+        text += (f"short waves on the smooth channel travel at Uo + Co within "
+                 f"{max(abs(r['measured'] / (r['u'].Uo + r['u'].c) - 1) for r in short) * 100:.0f} %; ")
+    return text + "in between the peak follows neither, and on the rough channel no wave is short enough to reach Uo + Co."
 
 
 def section(figures, quick):
@@ -92,10 +107,6 @@ long (kinematic).
 
 {link("celerity.png", "Peak speed against the wave's duration, two channels")}
 
-**Verdict.** Long waves travel at dQ/dA within
-{max(abs(r['measured'] / r['u'].ck - 1) for r in rough + smooth if r['tau'] > 1.0) * 100:.0f} % once
-Jf Uo T / hn is above 1, the short waves of the smooth channel at Uo + Co within
-{max(abs(r['measured'] / (r['u'].Uo + r['u'].c) - 1) for r in smooth if r['tau'] < 0.05) * 100:.0f} %,
-and in between the peak speed follows neither, as the diffusion wave's own peak does not either.
+**Verdict.** {verdict(results)}
 """
     return text, [table]

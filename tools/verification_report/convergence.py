@@ -30,7 +30,7 @@ def section(figures, quick):
         for NDIV in LEVELS:
             DT = DT100 * 100 / NDIV
             r = runs.run(**ch, TPEAK=TPEAK, QMAX=QMAX, TDECAY=TDECAY, TMAX=TMAX, NDIV=NDIV, DT=DT,
-                         NFREQ=max(1, int(30.0 / DT)), stations=(NDIV // 2 + 1, NDIV + 1))
+                         NFREQ=max(1, int(30.0 / DT)))
             peak, when = r.peak(NDIV + 1)
             results.append((NDIV, DT, peak, when, r))
             rows.append([name, str(NDIV), fmt(DT, 3), fmt(peak, 3), fmt(when, 1), "", ""])
@@ -59,6 +59,7 @@ def section(figures, quick):
         fig.tight_layout()
         figures.save(fig, "convergence.png")
     orders = [float(r[5]) for r in rows if r[5] not in ("", "nan")]
+    spread = max(abs(float(rows[k][3]) / float(rows[k + 2][3]) - 1) * 100 for k in range(0, len(rows), 3))
     text = f"""## 5. Convergence: does refining the grid settle the answer?
 
 **Question.** As the space step and the time step are halved together,
@@ -82,9 +83,11 @@ times the NDIV 50 one, for a second-order scheme about five times.
 
 {link("convergence.png", "Downstream hydrographs of the coarser grids minus the finest")}
 
-**Verdict.** The downstream peak converges with an observed order of about
-{min(orders) if orders else float('nan'):.1f} to {max(orders) if orders else float('nan'):.1f}: the first-order one-sided
-boundaries and the forward step in time set the pace, not the centred
-differences inside.
+**Verdict.** The downstream peak moves by less than {spread:.2f} % from
+NDIV = 25 to 100, converging with an observed order of only
+{min(orders) if orders else float('nan'):.1f} to {max(orders) if orders else float('nan'):.1f}, below the first order of the
+one-sided boundaries and the forward step in time; its time settles to
+within a minute but shows no order: the grids tried are fine enough for
+the peak, not yet in the asymptotic range.
 """
     return text, [table]

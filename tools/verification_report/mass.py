@@ -19,37 +19,49 @@ TPEAK, TDECAY, FACTOR = 1800.0, 3600.0, 2.0
 
 
 def balance(ch, NDIV, DT):
+    """The volumes of a run, summed step by step (trapezoidal rule over each
+    step of DT: the program's clock, a single-precision sum, drifts from the
+    number of steps times DT when DT is small)."""
     u = Uniform(ch)
     QMAX = FACTOR * u.Qo
     TMAX = 2.0 * (TPEAK + TDECAY)
-    # Every step up to 4000 levels, then a level every so many steps: the
-    # hydrographs are smooth, and the trapezoidal rule over a few seconds
-    # errs by far less than the last digit shown.
-    r = runs.run(**ch, TPEAK=TPEAK, QMAX=QMAX, TDECAY=TDECAY, TMAX=TMAX, NDIV=NDIV, DT=DT,
-                 NFREQ=max(1, int(TMAX / DT / 4000)))
-    t = r.time
-    Q, H, U = r.Q.astype(float), r.H.astype(float), r.U.astype(float)
-    x = r.x.astype(float)
+    B, m = ch["B"], ch["m"]
+    with runs.simulation(**ch, TPEAK=TPEAK, QMAX=QMAX, TDECAY=TDECAY, TMAX=TMAX, NDIV=NDIV, DT=DT) as sim:
+        Q, H, U = sim.Q, sim.H, sim.U
+        dt = float(sim.DT)
+        x = np.arange(sim.NN) * float(sim.DX)
+        every = max(1, int(TMAX / dt / 4000))
+        H0 = H.astype(float)
+        V_in = V_out = q_in = q_out = spurious = 0.0
+        last = None
+        for k, _ in enumerate(sim):
+            now = (float(Q[0]), float(Q[-1]), float(U[0]) * float(H[0]), float(U[-1]) * float(H[-1]))
+            if last is not None:
+                V_in += 0.5 * dt * (last[0] + now[0])
+                V_out += 0.5 * dt * (last[1] + now[1])
+                q_in += 0.5 * dt * (last[2] + now[2])
+                q_out += 0.5 * dt * (last[3] + now[3])
+            last = now
+            if k % every == 0:
+                h = H.astype(float)
+                spurious += every * dt * np.trapz(m * h * h * np.gradient(U.astype(float), x), x)
+        H1 = H.astype(float)
+        steps, ending = k, sim.ending
     flood = 0.5 * (QMAX - u.Qo) * (TPEAK + TDECAY)
-    V_in, V_out = np.trapz(Q[:, 0], t), np.trapz(Q[:, -1], t)
-    A = (ch["m"] * H + ch["B"]) * H
-    storage = np.trapz(A[-1], x) - np.trapz(A[0], x)
-    # The same balance for the depth alone, the quantity the scheme's continuity
-    # equation (dH/dt + U dH/dx + H dU/dx = 0) carries, with the flux U H.
-    q_in, q_out = np.trapz(U[:, 0] * H[:, 0], t), np.trapz(U[:, -1] * H[:, -1], t)
-    depth_store = np.trapz(H[-1], x) - np.trapz(H[0], x)
-    depth_flood = q_in - U[0, 0] * H[0, 0] * (t[-1] - t[0])
-    # What the continuity equation's H in place of A/T makes of the volume:
-    # the stored area grows by the integral of (T H - A) dU/dx = m H^2 dU/dx.
-    spurious = np.trapz(np.trapz(ch["m"] * H * H * np.gradient(U, x, axis=1), x, axis=1), t)
-    return dict(r=r, flood=flood, V_in=V_in, V_out=V_out, storage=storage, spurious=100.0 * spurious / flood,
+    storage = np.trapz((m * H1 + B) * H1, x) - np.trapz((m * H0 + B) * H0, x)
+    # The same balance for the depth alone, with the flux U H: the quantity
+    # the scheme's continuity equation (dH/dt + U dH/dx + H dU/dx = 0) carries.
+    depth_store = np.trapz(H1, x) - np.trapz(H0, x)
+    depth_flood = q_in - float(u.Uo * H0[0]) * steps * dt
+    return dict(flood=flood, V_in=V_in, V_out=V_out, storage=storage, spurious=100.0 * spurious / flood,
                 error=100.0 * (V_in - V_out - storage) / flood,
-                depth_error=100.0 * (q_in - q_out - depth_store) / depth_flood, ending=r.ending)
+                depth_error=100.0 * (q_in - q_out - depth_store) / depth_flood, ending=ending)
 
 
 def cause(rows):
     gap = max(abs(float(r[6]) - float(r[7])) for r in rows)
-    depth = max(abs(float(r[8])) for r in rows)
+    smallest = {r[0]: min(float(x[2]) for x in rows if x[0] == r[0]) for r in rows}
+    depth = max(abs(float(r[8])) for r in rows if float(r[2]) > smallest[r[0]])
     return f"""**Why the trapezoids do not balance.** The program's continuity
 equation is dH/dt + U dH/dx + H dU/dx = 0, the equation of a rectangular
 channel, whatever the section. For a trapezoid the balance of the area,
@@ -59,7 +71,13 @@ therefore stores (T H - A) dU/dx = m H² dU/dx more (less, where the flow
 slows down) than the discharges bring: the column "m H² dU/dx", integrated
 from the run's own depths and velocities, accounts for the imbalance to
 within {gap:.3f} points in every run, and the balance of the depth alone,
-which is what the scheme carries, closes to within {depth:.3f} %."""
+which is what the scheme carries, closes to within {depth:.3f} %. That
+last column grows again at the smallest time steps (the last line of each
+channel): each step then changes a depth by only a few units in its last
+place, changes below half a unit are rounded away (section 1), and the
+depths of the receding wave stop short of where the equations would take
+them. Refining DT beyond what accuracy needs costs volume in single
+precision."""
 
 
 def verdict(rows):

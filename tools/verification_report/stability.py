@@ -30,8 +30,11 @@ def case_params(case):
 
 
 def completes(params, DT):
-    r = runs.run(**params, DT=DT, NFREQ=max(1, int(params["TMAX"] / DT / 4)), stations=(1, 2, params["NDIV"] + 1))
-    return r.ending == "normal" and r.finite(), r.ending
+    """Whether a run ends normally with every value finite, and if not, why."""
+    r = runs.run(**params, DT=DT, NFREQ=max(1, int(params["TMAX"] / DT / 4)))
+    if r.ending == "normal" and not r.finite():
+        return False, "NaN, normal end"
+    return r.ending == "normal", r.ending
 
 
 def largest_completing(params, top):
@@ -57,7 +60,7 @@ def limits_over_run(ch, u, params):
     DX = ch["LT"] / params["NDIV"]
     DT = u.smooth_dt(params["NDIV"], params["QMAX"], share=0.25)
     NFREQ = max(1, int(params["TMAX"] / DT / 60))
-    r = runs.run(**params, DT=DT, NFREQ=NFREQ, stations=tuple(range(1, params["NDIV"] + 2)))
+    r = runs.run(**params, DT=DT, NFREQ=NFREQ)
     H, U = r.H.astype(float), r.U.astype(float)
     courant = DX / (4.0 * (np.sqrt(th.G * H) + np.abs(U)))
     friction = th.friction_limits(DX, H[:, 1:-1], U[:, 1:-1], ch["B"], ch["m"], ch["n"], upper=4.0 * courant.min())
@@ -85,7 +88,7 @@ def middle_oscillation(NDIV, DT, TMAX=7200.0):
     ch = CHANNELS["worked"]
     mid = NDIV // 2 + 1
     r = runs.run(**ch, TPEAK=3600.0, QMAX=300.0, TDECAY=7200.0, TMAX=TMAX, NDIV=NDIV, DT=DT,
-                 NFREQ=max(1, int(round(10.0 / DT))), stations=(mid - 1, mid, mid + 1))
+                 NFREQ=max(1, int(round(10.0 / DT))))
     late = r.time > MIDDLE_AFTER
     wiggle = np.abs(r.q(mid) - 0.5 * (r.q(mid - 1) + r.q(mid + 1)))[late]
     # The most unstable mode's growth, summed over the run at the middle node (linear theory).
@@ -146,6 +149,28 @@ def figure(figures, kept):
     figures.save(fig, "stability.png")
 
 
+def verdict(table, worked):
+    gentle = [r for r in table.rows if r[6] == "courant"]
+    rough = [r for r in table.rows if r[6] != "courant"]
+    text = ""
+    if gentle:
+        text += ("Runs that stay smooth complete up to the program's own check over the run, within "
+                 f"{max(abs(float(r[5]) / float(r[4]) - 1) for r in gentle) * 100:.0f} %, a quarter or less of the "
+                 "plain Courant limit the dialogue offers; ")
+    if rough:
+        text += ("runs above the friction limit oscillate, and the larger steps end them in NaN (which passes "
+                 f"the run checks) or a negative depth at {min(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} to "
+                 f"{max(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} % of that check. ")
+    smooth = [r for r in worked.rows if float(r[4]) < 0]
+    bad = [r for r in worked.rows if float(r[4]) >= 0]
+    if smooth and bad:
+        text += ("The worked channel's oscillations are the friction limit's, not the Courant check's: they go "
+                 "away with a smaller step (DT = " + ", ".join(r[1] for r in smooth if r[0] == "100") +
+                 " s at NDIV 100) or a coarser grid (NDIV 50), never with a finer one, since the limit falls "
+                 "with DX² while the Courant check falls with DX.")
+    return text
+
+
 def section(figures, quick):
     table = stability_table(quick)
     worked, kept = worked_table(quick)
@@ -184,11 +209,6 @@ the flow).
 
 {link("stability.png", "The worked channel's middle station for several time steps, and the friction limit along the run")}
 
-**Verdict.** Runs complete up to the program's own check over the run and
-no further, far below the plain Courant limit the dialogue offers; but a
-run that completes can still oscillate: the worked channel exceeds the
-friction limit once its depth passes about 4 m, and its oscillations go
-away with a time step below that limit (0.1 s instead of 0.25 s) or a
-coarser grid (NDIV = 50), not with a finer one.
+**Verdict.** {verdict(table, worked)}
 """
     return text, [table, worked]
