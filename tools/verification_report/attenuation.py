@@ -38,7 +38,9 @@ def section(figures, quick):
         q = r.q(stations[k])
         qp, tp = r.peak(stations[k])
         shape = np.sqrt(np.mean((np.interp(t, r.time, q) - hay) ** 2)) / rise
-        curves.append((x, r.time, q, hay, dyn))
+        coarse = runs_done[-1]
+        q_coarse = np.interp(t, coarse[3].time, coarse[3].q(coarse[2][k]))
+        curves.append((x, r.time, q, hay, dyn, q_coarse))
         row = [fmt(x / 1000.0, 0), fmt(100.0 * (hay.max() - u.Qo) / rise, 1), fmt(100.0 * (dyn.max() - u.Qo) / rise, 1)]
         row += [fmt(100.0 * (rr.peak(st[k])[0] - u.Qo) / rise, 1) for _, _, st, rr in runs_done]
         row += [fmt(t[int(np.argmax(hay))] / 60.0, 0), fmt(tp / 60.0, 0), fmt(100.0 * shape, 1)]
@@ -49,18 +51,26 @@ def section(figures, quick):
     table = Table("attenuation", head, rows)
     if figures.draw:
         plt = figures.plt
-        fig, ax = plt.subplots(figsize=(8.0, 4.2))
-        for k, (x, time, q, hay, dyn) in enumerate(curves):
+        fig, (ax, low) = plt.subplots(2, 1, figsize=(8.0, 6.0), sharex=True, gridspec_kw={"height_ratios": [3, 2]})
+        for k, (x, time, q, hay, dyn, q_coarse) in enumerate(curves):
             colour = f"C{k}"
             ax.plot(time / 3600.0, q, color=colour, lw=1.6, label=f"program, x = {x / 1000:.0f} km")
             ax.plot(t / 3600.0, hay, color=colour, lw=1.0, ls="--")
+            low.plot(t / 3600.0, np.interp(t, time, q) - hay, color=colour, lw=1.2)
+            low.plot(t / 3600.0, q_coarse - hay, color=colour, lw=0.9, ls=":")
+        low.axhline(0.0, color="black", lw=0.6)
+        low.plot([], [], color="grey", label=f"NDIV {runs_done[0][0]}, DT {runs_done[0][1]:.2f} s")
+        low.plot([], [], color="grey", ls=":", label=f"NDIV {runs_done[-1][0]}, DT {runs_done[-1][1]:.2f} s")
+        low.set_ylabel("program - diffusion wave (m³/s)")
+        low.set_xlabel("time (h)")
+        low.legend(fontsize=7)
         ax.plot([], [], color="grey", ls="--", label="diffusion wave (closed form)")
         inflow = th.triangular_inflow(t, u.Qo, TPEAK, QMAX, TDECAY)
         ax.plot(t / 3600.0, inflow, color="black", lw=0.8, ls=":", label="inflow")
-        ax.set_xlabel("time (h)")
         ax.set_ylabel("discharge (m³/s)")
         ax.set_xlim(0, TMAX / 3600.0)
         ax.legend(fontsize=8)
+        fig.tight_layout()
         figures.save(fig, "attenuation.png")
     above = [float(r[3]) - float(r[1]) for r in rows]
     dyn = [float(r[2]) - float(r[1]) for r in rows]

@@ -68,13 +68,15 @@ def section(figures, quick):
                                "dQ/dA", "diffusion wave's peak", "Uo + Co", "centroid speed"], rows)
     if figures.draw:
         plt = figures.plt
-        fig, ax = plt.subplots(figsize=(7.5, 4.0))
+        fig, ax = plt.subplots(figsize=(9.0, 4.0))
         for name, colour in (("wide rough", "C0"), ("wide smooth", "C1")):
             mine = [r for r in results if r["name"] == name]
             u = mine[0]["u"]
             tau = [r["tau"] for r in mine]
             ax.plot(tau, [r["measured"] for r in mine], "o-", color=colour, label=f"{name}: the program's peak")
             ax.plot(tau, [r["hayami"] for r in mine], "x:", color=colour, label=f"{name}: diffusion wave's peak")
+            ax.plot(tau, [r["centroid"] for r in mine], "s", color=colour, mfc="none", ms=4,
+                    label=f"{name}: the program's centroid")
             ax.axhline(u.ck, color=colour, lw=0.8, ls="--")
             ax.axhline(u.Uo + u.c, color=colour, lw=0.8, ls="-.")
             ax.annotate("dQ/dA", (tau[-1], u.ck), textcoords="offset points", xytext=(4, 3), color=colour)
@@ -83,7 +85,8 @@ def section(figures, quick):
         ax.set_xlabel("wave period as Jf Uo T / hn (T the hydrograph's duration)")
         ax.set_ylabel("peak speed between x = LT/4 and 3 LT/4 (m/s)")
         ax.set_ylim(0, 6.2)
-        ax.legend(loc="center left", fontsize=8)
+        ax.legend(loc="center left", bbox_to_anchor=(1.02, 0.5), fontsize=7)
+        fig.tight_layout()
         figures.save(fig, "celerity.png")
     rough = [r for r in results if r["name"] == "wide rough"]
     smooth = [r for r in results if r["name"] == "wide smooth"]

@@ -33,14 +33,21 @@ def section(figures, quick):
                          NFREQ=max(1, int(30.0 / DT)))
             peak, when = r.peak(NDIV + 1)
             results.append((NDIV, DT, peak, when, r))
-            rows.append([name, str(NDIV), fmt(DT, 3), fmt(peak, 3), fmt(when, 1), "", ""])
-        p_q = order(*[x[2] for x in results])
-        p_t = order(*[x[3] for x in results])
-        rows[-1][5] = fmt(p_q, 2)
-        rows[-1][6] = fmt(p_t, 2)
+        fine = results[-1][4]
+        rms = [float(np.sqrt(np.mean((np.interp(fine.time, r.time, r.q(NDIV + 1)) - fine.q(LEVELS[-1] + 1)) ** 2)))
+               for NDIV, _, _, _, r in results[:-1]]
+        for k, (NDIV, DT, peak, when, r) in enumerate(results):
+            rows.append([name, str(NDIV), fmt(DT, 3), fmt(peak, 3), fmt(when, 1),
+                         fmt(rms[k], 4) if k < len(rms) else "", "", "", ""])
+        rows[-1][6] = fmt(order(*[x[2] for x in results]), 2)
+        rows[-1][7] = fmt(order(*[x[3] for x in results]), 2)
+        # f25 - f100 and f50 - f100 stand as 2^p + 1 to 1 for an order p.
+        ratio = rms[0] / rms[1] if rms[1] > 0 else float("nan")
+        rows[-1][8] = fmt(math.log2(ratio - 1.0), 2) if ratio > 1.0 else "nan"
         curves.append((name, u, results))
     table = Table("convergence", ["channel", "NDIV", "DT (s)", "downstream peak (m³/s)", "its time (s)",
-                                  "observed order, peak", "observed order, time"], rows)
+                                  "RMS difference from NDIV 100 (m³/s)", "observed order: peak", "its time",
+                                  "hydrograph"], rows)
     if figures.draw:
         plt = figures.plt
         fig, axes = plt.subplots(1, len(curves), figsize=(8.5, 3.4), squeeze=False)
@@ -58,7 +65,8 @@ def section(figures, quick):
             ax.legend(fontsize=7)
         fig.tight_layout()
         figures.save(fig, "convergence.png")
-    orders = [float(r[5]) for r in rows if r[5] not in ("", "nan")]
+    orders = [float(r[6]) for r in rows if r[6] not in ("", "nan")]
+    shapes = {r[0]: r[8] for r in rows if r[8]}
     spread = max(abs(float(rows[k][3]) / float(rows[k + 2][3]) - 1) * 100 for k in range(0, len(rows), 3))
     text = f"""## 5. Convergence: does refining the grid settle the answer?
 
@@ -70,8 +78,9 @@ scheme's observed order?
 fixed Courant number), starting from DT at NDIV = 100 half the tighter of
 the Courant check and the friction limit (section 6), so that every run is
 smooth. The peak and its time are taken at every step at the downstream
-end. Observed order p = log2(|f25 - f50| / |f50 - f100|); it is undefined
-(nan) when the differences change sign. Channels: {CHANNEL_TEXT['wide rough']},
+end. Observed order p = log2(|f25 - f50| / |f50 - f100|), undefined
+(nan) when the differences change sign; for the whole downstream hydrograph,
+from the RMS differences from NDIV 100, which stand as 2^p + 1 to 1. Channels: {CHANNEL_TEXT['wide rough']},
 QMAX = 1.5 Qo; and {CHANNEL_TEXT['worked']}, QMAX = 2 Qo; peak after 30 min,
 back to Qo an hour later.
 
@@ -83,11 +92,20 @@ times the NDIV 50 one, for a second-order scheme about five times.
 
 {link("convergence.png", "Downstream hydrographs of the coarser grids minus the finest")}
 
+**Why the worked channel stalls.** The program's clock is a
+single-precision sum of DT, so its time drifts from the number of steps
+times DT, by up to about a second over an hour at these steps, differently
+for each DT; the inflow is taken at that time, so every grid receives a
+slightly shifted hydrograph. On the worked channel this sets a floor of a
+few hundredths of a m³/s under the differences between grids, and the
+spikes mark the times where the clock's rounding changes step.
+
 **Verdict.** The downstream peak moves by less than {spread:.2f} % from
-NDIV = 25 to 100, converging with an observed order of only
-{min(orders) if orders else float('nan'):.1f} to {max(orders) if orders else float('nan'):.1f}, below the first order of the
-one-sided boundaries and the forward step in time; its time settles to
-within a minute but shows no order: the grids tried are fine enough for
-the peak, not yet in the asymptotic range.
+NDIV = 25 to 100 and its time by less than a minute, too little to show a
+clean order (peak: {min(orders) if orders else float('nan'):.1f} to {max(orders) if orders else float('nan'):.1f}); the whole
+downstream hydrograph converges with an observed order of
+{shapes.get('wide rough', 'nan')} on the wide channel, while on the worked channel the
+differences stall at the size of the single-precision clock's drift
+(order {shapes.get('worked', 'nan')}).
 """
     return text, [table]

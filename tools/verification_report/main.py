@@ -90,7 +90,7 @@ def main(argv=None):
         print(f"{page}: {sum(len(t.rows) for t in tables)} rows of {len(tables)} tables match")
         return 0
     parts, tables = build(quick=False, figures=Figures(os.path.join(args.docs, "verification"), True))
-    summary = "\n".join(f"{k + 1}. **{title_of(p).split('. ', 1)[1]}** {verdict_of(p)}" for k, p in enumerate(parts))
+    summary = "\n".join(f"{k + 1}. **{title_of(p).split('. ', 1)[1].split(':')[0]}.** {verdict_of(p)}" for k, p in enumerate(parts))
     with open(page, "w", encoding="utf-8") as f:
         f.write(INTRO.replace("SUMMARY", summary) + "\n" + "\n".join(parts))
     print(f"{page}: written, {len(tables)} tables")

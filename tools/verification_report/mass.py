@@ -112,19 +112,24 @@ def section(figures, quick):
                                    "imbalance of depth (%)"], rows)
     if figures.draw:
         plt = figures.plt
-        fig, ax = plt.subplots(figsize=(7.5, 3.8))
+        from matplotlib.ticker import NullFormatter
+        fig, ax = plt.subplots(figsize=(8.5, 3.8))
         for k, (label, points) in enumerate(series):
-            ndiv = [p[0] + (0 if j < 3 else 6) for j, p in enumerate(points)]
-            ax.plot(ndiv[:3], [p[2]["error"] for p in points[:3]], "o-", color=f"C{k}", label=label)
+            grid = [p for j, p in enumerate(points) if j < 3 or len(points) < 4]
+            ax.plot([p[0] for p in grid], [p[2]["error"] for p in grid], "o-", color=f"C{k}", label=label)
+            ax.plot([p[0] for p in grid], [p[2]["spurious"] for p in grid], "x:", color=f"C{k}")
             if len(points) > 3:
-                ax.plot(ndiv[3:], [p[2]["error"] for p in points[3:]], "s", color=f"C{k}", mfc="none")
+                ax.plot([112], [points[3][2]["error"]], "s", color=f"C{k}", mfc="none")
+        ax.plot([], [], "x:", color="grey", label="m H² dU/dx, from the run")
+        ax.plot([], [], "s", color="grey", mfc="none", label="NDIV 100, DT / 4")
         ax.axhline(0.0, color="black", lw=0.6)
         ax.set_xscale("log")
         ax.set_xticks([25, 50, 100])
         ax.set_xticklabels(["25", "50", "100"])
-        ax.set_xlabel("NDIV (DT halved with each doubling; open squares: DT / 4 at NDIV 100)")
+        ax.xaxis.set_minor_formatter(NullFormatter())
+        ax.set_xlabel("NDIV (DT halved at each doubling)")
         ax.set_ylabel("imbalance (% of the flood volume)")
-        ax.legend(fontsize=7)
+        ax.legend(fontsize=7, loc="center left", bbox_to_anchor=(1.02, 0.5))
         fig.tight_layout()
         figures.save(fig, "mass-balance.png")
     text = f"""## 2. Mass balance

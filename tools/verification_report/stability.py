@@ -136,11 +136,11 @@ def figure(figures, kept):
         bottom.plot(r.time, limit, color=colour, label=f"friction limit, NDIV {NDIV}")
         check = (5000.0 / NDIV) / (4.0 * (np.sqrt(th.G * r.h(mid)) + np.abs(r.u(mid))))
         bottom.plot(r.time, check, color=colour, ls="-.", lw=0.9, label=f"the program's Courant check, NDIV {NDIV}")
-    for DT, colour in ((0.25, "C3"), (0.2, "C1"), (0.1, "C0")):
+    for DT, colour, where in ((0.25, "C3", 100.0), (0.2, "C1", 6200.0), (0.1, "C0", 100.0)):
         bottom.axhline(DT, color=colour, ls="--", lw=0.8)
-        bottom.annotate(f"DT = {DT} s", (100.0, DT), textcoords="offset points", xytext=(0, 2), fontsize=7, color=colour)
+        bottom.annotate(f"DT = {DT} s", (where, DT), textcoords="offset points", xytext=(0, 2), fontsize=7, color=colour)
     bottom.set_yscale("log")
-    bottom.set_ylim(0.05, 6.0)
+    bottom.set_ylim(0.05, 200.0)
     bottom.set_ylabel("largest stable DT (s)")
     bottom.set_xlabel("time (s)")
     top.axvline(MIDDLE_AFTER, color="grey", lw=0.6)
@@ -161,13 +161,15 @@ def verdict(table, worked):
         text += ("runs above the friction limit oscillate, and the larger steps end them in NaN (which passes "
                  f"the run checks) or a negative depth at {min(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} to "
                  f"{max(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} % of that check. ")
-    smooth = [r for r in worked.rows if float(r[4]) < 0]
-    bad = [r for r in worked.rows if float(r[4]) >= 0]
-    if smooth and bad:
+    worked_limit = next((float(r[7]) for r in table.rows if r[0] == CASES[0][0]), None)
+    if worked_limit is not None:
+        below = [r[1] for r in worked.rows if r[0] == "100" and float(r[1]) <= worked_limit]
+        between = [r[1] for r in worked.rows if r[0] == "100" and float(r[1]) > worked_limit and float(r[4]) < 0]
         text += ("The worked channel's oscillations are the friction limit's, not the Courant check's: they go "
-                 "away with a smaller step (DT = " + ", ".join(r[1] for r in smooth if r[0] == "100") +
-                 " s at NDIV 100) or a coarser grid (NDIV 50), never with a finer one, since the limit falls "
-                 "with DX² while the Courant check falls with DX.")
+                 f"away with a step below that limit ({worked_limit:.3f} s over the run at NDIV 100: DT = "
+                 + ", ".join(below) + " s) or with a coarser grid (NDIV 50), never with a finer one, since that "
+                 "limit falls with DX² while the Courant check falls with DX"
+                 + ("; DT = " + ", ".join(between) + " s only delay them beyond the run's end." if between else "."))
     return text
 
 

@@ -58,18 +58,21 @@ def section(figures, quick):
                               "same at 10 min and 24 h"], rows)
     if figures.draw:
         plt = figures.plt
-        fig, axes = plt.subplots(1, 3, figsize=(9.0, 3.0), sharey=True)
-        for k, d in enumerate(results):
-            x = d["r"].x / d["r"].x[-1]
-            for ax, key in zip(axes, ("dQ", "dH", "dU")):
-                ax.plot(x, d[key].max(axis=0) + 0.03 * k, color=f"C{k}", lw=1.2, label=d["name"],
-                        drawstyle="steps-mid")
-        for ax, what in zip(axes, ("abs(Q - Qo)", "abs(H - hn)", "abs(U - Uo)")):
-            ax.set_title(f"{what}, largest over {TMAX / 3600:.0f} h", fontsize=9)
-            ax.set_xlabel("x / LT")
-        axes[0].set_ylabel("units in the last place")
-        axes[0].set_ylim(-0.2, 2.2)
-        axes[2].legend(fontsize=7, loc="center right")
+        fig, ax = plt.subplots(figsize=(8.0, 3.2))
+        places = [("Q at node 1", "dQ", slice(0, 1)), ("Q inside", "dQ", slice(1, -1)), ("Q at node NN", "dQ", slice(-1, None)),
+                  ("H anywhere", "dH", slice(None)), ("U at node 1", "dU", slice(0, 1)), ("U elsewhere", "dU", slice(1, None))]
+        width = 0.8 / len(places)
+        for j, (label, key, nodes) in enumerate(places):
+            heights = [float(d[key][:, nodes].max()) for d in results]
+            ax.bar(np.arange(len(results)) + (j - (len(places) - 1) / 2) * width, heights, width, label=label,
+                   color=f"C{j}")
+        ax.set_xticks(np.arange(len(results)))
+        ax.set_xticklabels([d["name"] for d in results])
+        ax.set_yticks([0, 1, 2, 3])
+        ax.set_ylim(0, 3)
+        ax.set_ylabel("units in the last place")
+        ax.set_title(f"Largest departure from Qo, hn and Uo over {TMAX / 3600:.0f} h (none: no bar)", fontsize=9)
+        ax.legend(fontsize=7, ncol=3, loc="upper left")
         fig.tight_layout()
         figures.save(fig, "uniform.png")
     hmax = max(float(d["dH"].max()) for d in results)
