@@ -92,6 +92,8 @@ dynamic equations attenuate a long wave less than the diffusion wave does:
 their diffusivity is D (1 - ((dQ/dA - Uo) / c)²) with c = √(g A/T), here
 {D_dyn:.0f} m²/s ("with dynamic D"). Peaks are in % of the inflow's rise
 QMAX - Qo that remains; the peak time and shape are those of the first run.
+The lower panel of the figure shows where the program departs from the
+diffusion wave, on the finest and the coarsest grid.
 
 {table.markdown()}
 

@@ -103,6 +103,8 @@ of the Courant check and the friction limit of section 6. The peak's time
 at x = LT/4 and 3 LT/4 is taken at every step; the speed is their distance
 over the difference. dQ/dA is the closed form at hn; the diffusion wave's
 peak speed is that of its closed-form hydrographs at the same two places.
+The centroid speed takes instead the centre in time of the discharge above
+Qo at each place, which in linear theory travels at dQ/dA exactly.
 Ponce's number Jf Uo T / hn orders the waves from short (dynamic) to
 long (kinematic).
 

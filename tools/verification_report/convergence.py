@@ -97,8 +97,9 @@ single-precision sum of DT, so its time drifts from the number of steps
 times DT, by up to about a second over an hour at these steps, differently
 for each DT; the inflow is taken at that time, so every grid receives a
 slightly shifted hydrograph. On the worked channel this sets a floor of a
-few hundredths of a m³/s under the differences between grids, and the
-spikes mark the times where the clock's rounding changes step.
+few hundredths of a m³/s under the differences between grids; the spikes
+mark the arrival of the inflow's corners (its start, peak and end), where a
+shift in time shows most.
 
 **Verdict.** The downstream peak moves by less than {spread:.2f} % from
 NDIV = 25 to 100 and its time by less than a minute, too little to show a
@@ -106,6 +107,6 @@ clean order (peak: {min(orders) if orders else float('nan'):.1f} to {max(orders)
 downstream hydrograph converges with an observed order of
 {shapes.get('wide rough', 'nan')} on the wide channel, while on the worked channel the
 differences stall at the size of the single-precision clock's drift
-(order {shapes.get('worked', 'nan')}).
+({"no order" if shapes.get('worked', 'nan') == 'nan' or float(shapes.get('worked')) < 0 else "order " + shapes.get('worked')}).
 """
     return text, [table]

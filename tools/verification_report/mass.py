@@ -140,7 +140,7 @@ difference converge to as NDIV grows and DT falls?
 
 **Method.** Each run carries an inflow of {FACTOR:g} Qo, peak after
 {TPEAK / 60:.0f} min, back to Qo {TDECAY / 60:.0f} min later, for twice the
-hydrograph's duration, every step kept. The volumes that passed node 1 and
+hydrograph's duration, stepped one level at a time. The volumes that passed node 1 and
 node NN are integrated over time (trapezoidal rule), the storage from the
 section area A(H) at every node (trapezoidal rule along x) at the start and
 the end. The imbalance is inflow - outflow - storage change, in % of the

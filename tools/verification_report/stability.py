@@ -158,9 +158,13 @@ def verdict(table, worked):
                  f"{max(abs(float(r[5]) / float(r[4]) - 1) for r in gentle) * 100:.0f} %, a quarter or less of the "
                  "plain Courant limit the dialogue offers; ")
     if rough:
-        text += ("runs above the friction limit oscillate, and the larger steps end them in NaN (which passes "
-                 f"the run checks) or a negative depth at {min(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} to "
-                 f"{max(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} % of that check. ")
+        endings = sorted({r[6] for r in rough})
+        names = {"NaN, normal end": "NaN values reported as a normal end (NaN passes the run checks)",
+                 "depth": "the depth check", "courant": "the Courant check"}
+        text += ("runs above the friction limit oscillate, and with steps beyond "
+                 f"{min(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} to "
+                 f"{max(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} % of that check they end in "
+                 + " or ".join(names.get(e, e) for e in endings) + ". ")
     worked_limit = next((float(r[7]) for r in table.rows if r[0] == CASES[0][0]), None)
     if worked_limit is not None:
         below = [r[1] for r in worked.rows if r[0] == "100" and float(r[1]) <= worked_limit]
@@ -203,9 +207,8 @@ linearisation alone, at every node and level of the same run.
 
 The worked channel at its middle node, for several steps and grids: the
 largest departure of the node's discharge from the mean of its neighbours
-after 5000 s, and the growth of the most unstable mode summed over the run
-in linear theory (15 e-folds lift a rounding error of 1e-7 to the size of
-the flow).
+after 5000 s, and the growth of the most unstable mode at that node summed
+over the run in linear theory (positive: the mode grew over the run).
 
 {worked.markdown()}
 

@@ -111,7 +111,7 @@ at the interior nodes, where the difference enters halved. Uniform flow is
 a fixed point of the single-precision update.
 
 **Verdict.** Uniform flow stays uniform to the bit for
-{int(TMAX / 3600)} h in every channel tried (depth within {hmax:.0f} ulp of hn),
+{int(TMAX / 3600)} h in every channel tried ({"the depth exactly hn at every node" if hmax == 0 else f"the depth within {hmax:.0f} ulp of hn"}),
 the only departures being at most {umax:.0f} unit in the last place of U
 at node 1 and {qmax:.0f} of Q inside, present from the start and never growing.
 """
