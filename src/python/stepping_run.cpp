@@ -1,6 +1,7 @@
 #include "python/stepping_run.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -26,6 +27,85 @@ std::optional<std::int64_t> Thousandths(float value) {
   const auto read = companion::ParseField(std::string_view(field, kWidth), 3);
   if (!read || !read->known()) return std::nullopt;
   return read->scaled;
+}
+
+// Eight nodes at a time, in the compiler's generic vectors (on x86-64 also
+// compiled for AVX2, taken where the CPU has it): the envelope is taken at
+// every step, and one node at a time it would cost the run a third of its
+// time. A comparison with a NaN is false in every lane, as it is for one
+// node, so both ways keep the same maxima and times.
+using Float8 = float __attribute__((vector_size(32)));
+
+struct EnvelopeArrays {
+  const float* q;  // the current level of node 1, every second float
+  const float* h;
+  const float* u;
+  float* Qmax;
+  float* Hmax;
+  float* Umax;
+  float* tQ;
+  float* tH;
+};
+
+template <class V>
+[[gnu::always_inline]] inline V Load(const float* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void Store(float* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Nodes k to k + 7 of the current level, from the sixteen floats at
+// `first` (the two levels of each node side by side).
+[[gnu::always_inline]] inline Float8 Evens(const float* first) {
+  return __builtin_shufflevector(Load<Float8>(first), Load<Float8>(first + 8), 0, 2, 4, 6, 8, 10, 12, 14);
+}
+
+template <class Mask>
+[[gnu::always_inline]] inline bool AnyLane(Mask mask) {
+  std::uint64_t words[sizeof(Mask) / 8];
+  std::memcpy(words, &mask, sizeof words);
+  std::uint64_t any = 0;
+  for (std::uint64_t w : words) any |= w;
+  return any != 0;
+}
+
+// Nodes k to k + 7 into the envelope. Taking a node twice at the same
+// time changes nothing: only a greater value replaces the maximum.
+[[gnu::always_inline]] inline void TakeBlock(const EnvelopeArrays& a, int k, Float8 T8) {
+  const Float8 q8 = Evens(a.q + 2 * k);
+  const Float8 h8 = Evens(a.h + 2 * k);
+  const Float8 u8 = Evens(a.u + 2 * k);
+  const Float8 Qmax8 = Load<Float8>(a.Qmax + k);
+  const Float8 Hmax8 = Load<Float8>(a.Hmax + k);
+  const Float8 Umax8 = Load<Float8>(a.Umax + k);
+  const auto q_up = q8 > Qmax8;
+  const auto h_up = h8 > Hmax8;
+  const auto u_up = u8 > Umax8;
+  // Once the wave has passed, no maximum changes at most steps.
+  if (!AnyLane(q_up | h_up | u_up)) return;
+  Store(a.Qmax + k, q_up ? q8 : Qmax8);
+  Store(a.tQ + k, q_up ? T8 : Load<Float8>(a.tQ + k));
+  Store(a.Hmax + k, h_up ? h8 : Hmax8);
+  Store(a.tH + k, h_up ? T8 : Load<Float8>(a.tH + k));
+  Store(a.Umax + k, u_up ? u8 : Umax8);
+}
+
+// Every node when there are at least eight, the last block overlapping the
+// one before it; returns the nodes taken (none for fewer than eight).
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+int TakeEnvelopeBlocks(const EnvelopeArrays& a, int nodes, float T) {
+  if (nodes < 8) return 0;
+  const Float8 T8 = {T, T, T, T, T, T, T, T};
+  for (int k = 0; k + 8 <= nodes; k += 8) TakeBlock(a, k, T8);
+  if (nodes % 8 != 0) TakeBlock(a, nodes - 8, T8);
+  return nodes;
 }
 
 }  // namespace
@@ -59,35 +139,43 @@ Advance SteppingRun::Step() {
   return status_;
 }
 
+
 void SteppingRun::TakeLevel() {
   const int nodes = scheme_.NN;
+  const float T = T_;
+  const float* q = &state_.Q[FlowState::Index(FlowState::kCurrent, 1)];
+  const float* h = &state_.H[FlowState::Index(FlowState::kCurrent, 1)];
+  const float* u = &state_.U[FlowState::Index(FlowState::kCurrent, 1)];
   float* Qmax = envelope_.Q.data();
   float* Hmax = envelope_.H.data();
   float* Umax = envelope_.U.data();
-  for (int k = 0; k < nodes; ++k) {
-    const float q = state_.q(FlowState::kCurrent, k + 1);
-    const float h = state_.h(FlowState::kCurrent, k + 1);
-    const float u = state_.u(FlowState::kCurrent, k + 1);
-    if (q > Qmax[k]) {
-      Qmax[k] = q;
-      envelope_.tQ[static_cast<std::size_t>(k)] = T_;
+  float* tQ = envelope_.tQ.data();
+  float* tH = envelope_.tH.data();
+  int k = TakeEnvelopeBlocks({q, h, u, Qmax, Hmax, Umax, tQ, tH}, nodes, T);
+  for (; k < nodes; ++k) {  // fewer than eight nodes: one at a time
+    const float qk = q[2 * k];
+    const float hk = h[2 * k];
+    const float uk = u[2 * k];
+    if (qk > Qmax[k]) {
+      Qmax[k] = qk;
+      tQ[k] = T;
     }
-    if (h > Hmax[k]) {
-      Hmax[k] = h;
-      envelope_.tH[static_cast<std::size_t>(k)] = T_;
+    if (hk > Hmax[k]) {
+      Hmax[k] = hk;
+      tH[k] = T;
     }
-    if (u > Umax[k]) Umax[k] = u;
+    if (uk > Umax[k]) Umax[k] = uk;
   }
   if (waiting_ == 0) return;
-  for (int k = 0; k < nodes; ++k) {
+  for (k = 0; k < nodes; ++k) {
     float& arrived = arrival_[static_cast<std::size_t>(k)];
     if (!std::isnan(arrived)) continue;
-    const float q = state_.q(FlowState::kCurrent, k + 1);
+    const float qk = q[2 * k];
     // The printed value is within half a thousandth of 1000 q: far enough
     // below the threshold, the exact test cannot pass.
-    const double departure = std::fabs(1000.0 * q - static_cast<double>(Qo_));
+    const double departure = std::fabs(1000.0 * qk - static_cast<double>(Qo_));
     if (departure * 100 + 51 <= height_) continue;
-    const auto printed = Thousandths(q);
+    const auto printed = Thousandths(qk);
     if (printed && companion::HasArrived(*printed, Qo_, QMAX_)) {
       arrived = T_;
       --waiting_;

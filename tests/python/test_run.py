@@ -52,10 +52,12 @@ def test_levels_are_the_programs_rows(tmp_path, name, kw, NDIV, DT, TMAX, statio
     assert run.x[stations[2] - 1] == pytest.approx(header["X3"], abs=5e-4)
 
 
-def test_envelope_and_arrival_over_every_step():
+@pytest.mark.parametrize("NDIV", [3, 7, 20, 50])
+def test_envelope_and_arrival_over_every_step(NDIV):
     # With a level kept at every step, the envelope and the arrival are
-    # plain functions of the kept arrays.
-    run = floodwave.run(**WORKED, DT=1, TMAX=7200, NFREQ=1, NDIV=20)
+    # plain functions of the kept arrays (nodes taken eight at a time, the
+    # rest one at a time).
+    run = floodwave.run(**WORKED, DT=1, TMAX=7200, NFREQ=1, NDIV=NDIV)
     assert run.ending == "normal"
     for quantity in "QHU":
         levels = getattr(run, quantity)
