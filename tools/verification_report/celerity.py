@@ -88,8 +88,6 @@ def section(figures, quick):
         ax.legend(loc="center left", bbox_to_anchor=(1.02, 0.5), fontsize=7)
         fig.tight_layout()
         figures.save(fig, "celerity.png")
-    rough = [r for r in results if r["name"] == "wide rough"]
-    smooth = [r for r in results if r["name"] == "wide smooth"]
     text = f"""## 3. Celerity: how fast does the peak travel?
 
 **Question.** Does the computed peak travel at the kinematic-wave celerity

@@ -100,7 +100,7 @@ def section(figures, quick):
         u = Uniform(ch)
         DT100 = u.smooth_dt(100, FACTOR * u.Qo)
         points = []
-        for NDIV, factor in (GRIDS[1:3] if quick else GRIDS):
+        for NDIV, factor in (GRIDS[:2] if quick else GRIDS):
             DT = DT100 * factor
             b = balance(ch, NDIV, DT)
             points.append((NDIV, DT, b))

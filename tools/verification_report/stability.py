@@ -15,7 +15,7 @@ CASES = [
     ("triangular, QMAX = 3 Qo", "triangular", "3", 600.0, 1200.0, 3600.0, 100),
     ("wide rough, QMAX = 1.5 Qo", "wide rough", "1.5", 1800.0, 3600.0, 21600.0, 100),
 ]
-QUICK = (2, 3)
+QUICK = (2, 4)
 WORKED_DTS = [(100, 0.25), (100, 0.2), (100, 0.15), (100, 0.125), (100, 0.1), (50, 0.25), (50, 0.5), (50, 1.0)]
 QUICK_WORKED = (0, 4)
 MIDDLE_AFTER = 5000.0
