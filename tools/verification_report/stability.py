@@ -136,15 +136,14 @@ def figure(figures, kept):
         bottom.plot(r.time, limit, color=colour, label=f"friction limit, NDIV {NDIV}")
         check = (5000.0 / NDIV) / (4.0 * (np.sqrt(th.G * r.h(mid)) + np.abs(r.u(mid))))
         bottom.plot(r.time, check, color=colour, ls="-.", lw=0.9, label=f"the program's Courant check, NDIV {NDIV}")
-    for DT, colour, where in ((0.25, "C3", 100.0), (0.2, "C1", 6200.0), (0.1, "C0", 100.0)):
-        bottom.axhline(DT, color=colour, ls="--", lw=0.8)
-        bottom.annotate(f"DT = {DT} s", (where, DT), textcoords="offset points", xytext=(0, 2), fontsize=7, color=colour)
+    for DT, colour in ((0.25, "C3"), (0.2, "C1"), (0.1, "C0")):
+        bottom.axhline(DT, color=colour, ls="--", lw=0.8, label=f"DT = {DT} s")
     bottom.set_yscale("log")
     bottom.set_ylim(0.05, 200.0)
     bottom.set_ylabel("largest stable DT (s)")
     bottom.set_xlabel("time (s)")
     top.axvline(MIDDLE_AFTER, color="grey", lw=0.6)
-    bottom.legend(fontsize=7, loc="upper right")
+    bottom.legend(fontsize=7, loc="upper right", ncol=2)
     fig.tight_layout()
     figures.save(fig, "stability.png")
 
