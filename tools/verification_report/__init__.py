@@ -1,0 +1,1 @@
+"""The verification report: closed forms, runs, tables and the document (tools/verification)."""
