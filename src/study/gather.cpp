@@ -12,6 +12,8 @@
 #include "companion/summary_csv.h"
 #include "study/answers_file.h"
 #include "study/companion_names.h"
+#include "study/parameters_list.h"
+#include "study/run_state.h"
 #include "study/run_status.h"
 #include "study/study_figure.h"
 #include "study/study_files.h"
@@ -25,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTag = "floodwave-study: ";
-constexpr std::size_t kFixedParameterColumns = 5;  // run,line,outcome,column,reason
 
 std::optional<std::string> ReadSmallFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -97,24 +98,6 @@ struct RunReport {
   std::vector<SummaryRow> summary;
 };
 
-bool OnlyAnswers(const fs::path& run_dir) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(run_dir, ec)) {
-    const fs::path name = entry.path().filename();
-    if (name != kAnswersName && name != kLockName) return false;
-  }
-  return true;
-}
-
-std::optional<double> NumberIn(const std::vector<std::string>& fields, std::optional<std::size_t> k) {
-  double value = 0;
-  if (!k || *k >= fields.size()) return std::nullopt;
-  const std::string& text = fields[*k];
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 RunReport ReportRun(const fs::path& run_dir, const RunParameters& parameters) {
   RunReport report;
   const std::optional<std::string> text = ReadSmallFile(run_dir / kStatusName);
@@ -166,34 +149,15 @@ RunReport ReportRun(const fs::path& run_dir, const RunParameters& parameters) {
 }  // namespace
 
 int Gather(const fs::path& dir, bool wide, std::ostream& out, std::ostream& err) {
-  std::ifstream parameters(dir / kParametersName, std::ios::binary);
-  if (!parameters) {
-    err << kTag << dir.string() << ": not a prepared study (no " << kParametersName << ")\n";
-    return 1;
-  }
-  std::string line;
-  std::getline(parameters, line);
-  const CsvFields header = SplitCsvLine(line);
-  if (header.fields.size() <= kFixedParameterColumns || header.fields[0] != "run") {
-    err << kTag << (dir / kParametersName).string() << ":1: not the list of a study's rows\n";
-    return 1;
-  }
-  const std::vector<std::string> names(header.fields.begin() + kFixedParameterColumns,
-                                       header.fields.end());
+  std::optional<ParametersList> list = ParametersList::Open(dir, err);
+  if (!list) return 1;
+  const std::vector<std::string>& header = list->header();
+  const std::vector<std::string> names(header.begin() + kFixedParameterColumns, header.end());
   // The parameters drawn against: the user's labels are not.
   std::vector<std::string> drawn;
   for (const std::string& name : names) {
     if (!name.starts_with(kLabelPrefix)) drawn.push_back(name);
   }
-
-  const auto column = [&header](std::string_view name) -> std::optional<std::size_t> {
-    for (std::size_t k = kFixedParameterColumns; k < header.fields.size(); ++k) {
-      if (header.fields[k] == name) return k;
-    }
-    return std::nullopt;
-  };
-  const std::optional<std::size_t> n_column = column("n");
-  const std::optional<std::size_t> hn_column = column("hn");
 
   // The table and its figure replace those of an earlier gather together,
   // or neither does.
@@ -220,27 +184,20 @@ int Gather(const fs::path& dir, bool wide, std::ostream& out, std::ostream& err)
 
   std::map<Outcome, std::size_t> counts;
   std::size_t suspects = 0;
-  std::size_t number = 1;
-  while (std::getline(parameters, line)) {
-    ++number;
-    const CsvFields fields = SplitCsvLine(line);
-    if (fields.bad_column > 0 || fields.fields.size() != header.fields.size()) {
-      err << kTag << (dir / kParametersName).string() << ":" << number
-          << ": not a row of the study's list\n";
-      return 1;
-    }
-    const std::string& run = fields.fields[0];
-    std::string prefix = run + "," + fields.fields[1];
-    for (std::size_t k = kFixedParameterColumns; k < fields.fields.size(); ++k) {
-      prefix += "," + CsvCell(fields.fields[k]);
+  bool bad = false;
+  while (const std::optional<std::vector<std::string>> parameters_row = list->Next(err, bad)) {
+    const std::vector<std::string>& fields = *parameters_row;
+    const std::string& run = fields[0];
+    std::string prefix = run + "," + fields[1];
+    for (std::size_t k = kFixedParameterColumns; k < fields.size(); ++k) {
+      prefix += "," + CsvCell(fields[k]);
     }
     RunReport report;
-    if (fields.fields[2] == "refused") {
+    if (fields[2] == "refused") {
       report.outcome = Outcome::kRefused;
-      report.reason = fields.fields[3] + ": " + fields.fields[4];
+      report.reason = fields[3] + ": " + fields[4];
     } else {
-      report = ReportRun(dir / kRunsDir / run, {NumberIn(fields.fields, n_column),
-                                                 NumberIn(fields.fields, hn_column)});
+      report = ReportRun(dir / kRunsDir / run, list->ParametersOf(fields));
     }
     ++counts[report.outcome];
     if (!report.suspect.empty()) ++suspects;
@@ -254,6 +211,7 @@ int Gather(const fs::path& dir, bool wide, std::ostream& out, std::ostream& err)
       study.Write(text + "\n");
     }
   }
+  if (bad) return 1;
   // The figure is drawn from the table as written, before either appears.
   const std::optional<std::string> written = study.WrittenSoFar();
   if (!written) {

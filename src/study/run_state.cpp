@@ -26,6 +26,8 @@ std::optional<RunStatus> ReadStatus(const fs::path& run_dir) {
   return ParseStatus(text.str());
 }
 
+}  // namespace
+
 bool OnlyAnswers(const fs::path& run_dir) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(run_dir, ec)) {
@@ -34,8 +36,6 @@ bool OnlyAnswers(const fs::path& run_dir) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string_view NameOf(RunState state) {
   switch (state) {

@@ -31,6 +31,10 @@ bool IsFinished(RunState state);
 // The state of the run directory of an accepted row.
 RunState StateOfRun(const std::filesystem::path& run_dir, const RunParameters& parameters);
 
+// Whether `run_dir` holds nothing but the run's answers (and a lock): a
+// run that never started.
+bool OnlyAnswers(const std::filesystem::path& run_dir);
+
 // Whether a job holds the lock in `run_dir`. The lock is only tried, never
 // kept: a job that starts meanwhile waits a moment for it (job.h).
 bool LockHeld(const std::filesystem::path& run_dir);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "study/companion_names.h"
+#include "study/parameters_list.h"
 #include "study/run_state.h"
 #include "study/slurm_script.h"
 #include "study/study_files.h"
@@ -20,16 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTag = "floodwave-study: ";
-constexpr std::size_t kFixedParameterColumns = 5;  // run,line,outcome,column,reason
-
-std::optional<double> NumberIn(const std::vector<std::string>& fields, std::optional<std::size_t> k) {
-  double value = 0;
-  if (!k || *k >= fields.size()) return std::nullopt;
-  const std::string& text = fields[*k];
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 std::optional<std::size_t> WholeNumber(const std::string& text) {
   std::size_t value = 0;
@@ -97,26 +88,8 @@ std::optional<std::map<std::string, std::size_t>> JobLines(const fs::path& dir, 
 }  // namespace
 
 int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ostream& err) {
-  std::ifstream parameters(dir / kParametersName, std::ios::binary);
-  if (!parameters) {
-    err << kTag << dir.string() << ": not a prepared study (no " << kParametersName << ")\n";
-    return kExitBadInput;
-  }
-  std::string line;
-  std::getline(parameters, line);
-  const CsvFields header = SplitCsvLine(line);
-  if (header.fields.size() <= kFixedParameterColumns || header.fields[0] != "run") {
-    err << kTag << (dir / kParametersName).string() << ":1: not the list of a study's rows\n";
-    return kExitBadInput;
-  }
-  const auto column = [&header](std::string_view name) -> std::optional<std::size_t> {
-    for (std::size_t k = kFixedParameterColumns; k < header.fields.size(); ++k) {
-      if (header.fields[k] == name) return k;
-    }
-    return std::nullopt;
-  };
-  const std::optional<std::size_t> n_column = column("n");
-  const std::optional<std::size_t> hn_column = column("hn");
+  std::optional<ParametersList> list = ParametersList::Open(dir, err);
+  if (!list) return kExitBadInput;
 
   std::ifstream jobs_in(dir / kJobsName, std::ios::binary);
   if (!jobs_in) {
@@ -131,24 +104,18 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
     RunState state;
   };
   std::vector<Row> rows;
-  std::size_t number = 1;
   std::size_t accepted = 0;
-  while (std::getline(parameters, line)) {
-    ++number;
-    const CsvFields fields = SplitCsvLine(line);
-    if (fields.bad_column > 0 || fields.fields.size() != header.fields.size()) {
-      err << kTag << (dir / kParametersName).string() << ":" << number << ": not a row of the study's list\n";
-      return kExitBadInput;
-    }
-    const std::string& run = fields.fields[0];
-    if (fields.fields[2] == "refused") {
+  bool bad = false;
+  while (const std::optional<std::vector<std::string>> fields = list->Next(err, bad)) {
+    const std::string& run = (*fields)[0];
+    if ((*fields)[2] == "refused") {
       rows.push_back({run, RunState::kRefused});
       continue;
     }
     ++accepted;
-    rows.push_back({run, StateOfRun(dir / kRunsDir / run, {NumberIn(fields.fields, n_column),
-                                                           NumberIn(fields.fields, hn_column)})});
+    rows.push_back({run, StateOfRun(dir / kRunsDir / run, list->ParametersOf(*fields))});
   }
+  if (bad) return kExitBadInput;
   std::optional<std::map<std::string, std::size_t>> job_lines = JobLines(dir, accepted, jobs.size(), err);
   if (!job_lines) return kExitBadInput;
   if (job_lines->empty()) {
