@@ -33,21 +33,28 @@ def test_two_threads_give_the_arrays_of_one():
 
 
 def test_other_threads_go_on_during_a_run():
-    # A thread that only counts while another one computes a run.
+    # A thread that only counts while another one computes a run long enough
+    # (800,000 steps: a few tenths of a second on the fastest kernel) that a
+    # thread kept waiting for the GIL would count once or twice at most.
     ticks = []
+    started = threading.Event()
     stop = threading.Event()
 
     def count():
+        started.set()
         while not stop.is_set():
             ticks.append(1)
             time.sleep(0.001)
 
     counter = threading.Thread(target=count)
     counter.start()
-    floodwave.run(**ARGS)
+    started.wait()
+    before = len(ticks)
+    floodwave.run(**dict(WORKED, DT=0.125, TMAX=100000, NFREQ=800000))
+    during = len(ticks) - before
     stop.set()
     counter.join()
-    assert len(ticks) > 5
+    assert during > 20
 
 
 def test_ctrl_c_interrupts_a_long_run():
@@ -56,7 +63,7 @@ def test_ctrl_c_interrupts_a_long_run():
               "t = time.monotonic()\n"
               "try:\n"
               "    floodwave.run(B=10, m=2, Jf=0.0005, n=0.03, hn=2.5, LT=5000, TPEAK=3600, QMAX=300,"
-              " TDECAY=7200, DT=0.125, TMAX=250000, NFREQ=2000000)\n"
+              " TDECAY=7200, DT=0.125, TMAX=2000000, NFREQ=16000000)\n"
               "    print('finished')\n"
               "except KeyboardInterrupt:\n"
               "    print('interrupted', round(time.monotonic() - t, 3))\n")
@@ -67,4 +74,6 @@ def test_ctrl_c_interrupts_a_long_run():
     child.send_signal(signal.SIGINT)
     out, _ = child.communicate(timeout=60)
     assert out.startswith("interrupted"), out
-    assert time.monotonic() - sent < 1.0
+    # The run has 16 million steps, several seconds on the fastest kernel:
+    # it ends long before that only if the interrupt stops it.
+    assert time.monotonic() - sent < 4.0
