@@ -23,6 +23,7 @@
 #include "support/forced_kernel.h"
 #include "hydraulics/kernel_table.h"
 #include "support/child_process.h"
+#include "support/recorded_cases.h"
 #include "support/temp_files.h"
 
 namespace floodwave::testing {
@@ -30,16 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kCases = fs::path(FLOODWAVE_TEST_DATA) / "e2e" / "cases";
-
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kCases)) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+const fs::path kCases = kRecordedCases;
 
 std::string Substitute(std::string text, const std::string& from, const std::string& to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -80,7 +72,7 @@ TEST_P(RecordedCase, ProducesExactlyTheExpectedOutput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, RecordedCase, ::testing::ValuesIn(CaseNames()),
+INSTANTIATE_TEST_SUITE_P(EndToEnd, RecordedCase, ::testing::ValuesIn(RecordedCaseNames()),
                          [](const auto& test) { return test.param; });
 
 // FLOODWAVE_KERNEL naming no kernel this CPU runs: one line on standard

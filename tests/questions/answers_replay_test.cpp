@@ -24,6 +24,7 @@
 #include "questions/answers_replay.h"
 #include "support/answers_generator.h"
 #include "support/child_process.h"
+#include "support/recorded_cases.h"
 #include "support/temp_files.h"
 #include "text/answers/file_name.h"
 #include "textio/ending/program_end.h"
@@ -39,7 +40,7 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-const fs::path kCases = fs::path(FLOODWAVE_TEST_DATA) / "e2e" / "cases";
+const fs::path kCases = testing::kRecordedCases;
 
 // Every field, floats by their bits, so that two runs compare exactly and
 // a difference reads plainly.
@@ -185,15 +186,6 @@ void ExpectSameAsConsole(const std::string& text, const std::string& context) {
       << "\"";
 }
 
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kCases)) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The text cut after each of its lines, and in the middle of each line.
 std::vector<std::string> Prefixes(const std::string& text) {
   std::vector<std::string> prefixes;
@@ -209,7 +201,7 @@ std::vector<std::string> Prefixes(const std::string& text) {
 }
 
 TEST(AnswersReplay, EveryRecordedCaseAsTheConsoleDialogueReadsIt) {
-  for (const std::string& name : CaseNames()) {
+  for (const std::string& name : testing::RecordedCaseNames()) {
     const std::string text = ReadFile(kCases / name / "stdin");
     ExpectSameAsConsole(text, name + ": ");
     for (const std::string& prefix : Prefixes(text)) {
