@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hydraulics/kernel_table.h"
+#include "hydraulics/kernels.h"
 #include "power/power.h"
 
 namespace {

@@ -12,11 +12,11 @@
 
 #include "core/flow_state.h"
 #include "core/run_data.h"
-#include "hydraulics/initial_state.h"
-#include "hydraulics/kernel_table.h"
+#include "hydraulics/boundaries.h"
+#include "hydraulics/kernels.h"
+#include "hydraulics/march_in_time.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
-#include "hydraulics/time_step.h"
 #include "support/worked_channel.h"
 
 namespace floodwave {

@@ -8,7 +8,7 @@
 #include "core/flow_state.h"
 #include "core/run_data.h"
 #include "driver/progress_line.h"
-#include "hydraulics/run_observer.h"
+#include "hydraulics/march_in_time.h"
 
 namespace floodwave {
 

@@ -10,7 +10,8 @@
 //   further pass would repeat the same one, so the run stops instead.
 #include "hydraulics/march_in_time.h"
 
-#include "hydraulics/time_step.h"
+#include "hydraulics/boundaries.h"
+#include "hydraulics/kernels.h"
 
 namespace floodwave {
 
@@ -39,6 +40,20 @@ void MarchInTime(const Scheme& scheme, FlowState& state, RunObserver& observer) 
       case Advance::kTimeFrozen: observer.Stopped(RunStop::kTimeFrozen); return;
     }
   }
+}
+
+// The order of one step: inflow at the new time, upstream, interior,
+// downstream, then level 2 into level 1 at nodes 1 to NN. The updates read
+// only level 1, so this order changes no value; it decides only what has
+// been written when a run check fails.
+RunCheck TakeTimeStep(const Scheme& s, float T, FlowState& state) {
+  const double Qin = InflowHydrograph(s.TPEAK, s.QMAX, s.TDECAY, T, s.Qo);
+  UpdateUpstreamNode(s, Qin, state);
+  const RunCheck check = UpdateInteriorNodes(s, state);
+  if (check != RunCheck::kPassed) return check;
+  UpdateDownstreamNode(s, state);
+  s.kernel->make_new_level_current(s.NN, state);
+  return RunCheck::kPassed;
 }
 
 }  // namespace floodwave

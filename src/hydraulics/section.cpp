@@ -22,11 +22,10 @@ Section MakeSection(float B, float m, float Jf, float n) {
 }
 
 UniformFlow ManningFlow(double H, const Section& s) {
-  const double A = SectionArea(H, s);
-  const double P = WettedPerimeter(H, s);
-  const float R = static_cast<float>(A / P);
+  const float R = HydraulicRadius(H, s);
   const double p = PowF(R, kTwoThirds);
   const double V = (p * s.sqrtJf) / s.n;
+  const double A = SectionArea(H, s);
   const double Qn = static_cast<float>(A) * V;
   return {V, Qn};
 }

@@ -47,6 +47,9 @@ inline double WettedPerimeter(double H, const Section& s) {
   return s.B + sides;
 }
 
+// R as Manning's relation takes it (the dialogue's uniform flow, the
+// downstream end). The interior passes compute the same operations lane by
+// lane (scheme_passes-inl.h); their tests hold them against this one.
 inline float HydraulicRadius(double H, const Section& s) {
   const double A = SectionArea(H, s);
   const double P = WettedPerimeter(H, s);

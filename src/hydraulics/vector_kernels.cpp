@@ -7,7 +7,7 @@
 // array power are vector code too. Compiled once per target by Highway's
 // foreach_target; no code of a target runs before the table has asked the
 // CPU whether it has that target.
-#include "hydraulics/vector_kernels.h"
+#include "hydraulics/kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>  // the question to the CPU of the table below
@@ -20,8 +20,6 @@
 
 #include "core/build_constants.h"
 #include "core/flow_state.h"
-#include "hydraulics/interior_scratch.h"
-#include "hydraulics/kernel_table.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
 #include "power/power.h"
@@ -85,7 +83,7 @@ VectorLane Rounded(VectorLane a) {
 }  // namespace floodwave::interior_detail::HWY_NAMESPACE
 
 // the pass templates, compiled here for this target with the lane type above
-#include "hydraulics/interior_pass_formulas.h"
+#include "hydraulics/scheme_passes-inl.h"
 
 namespace floodwave::interior_detail::HWY_NAMESPACE {
 

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "support/forced_kernel.h"
-#include "hydraulics/kernel_table.h"
+#include "hydraulics/kernels.h"
 #include "support/child_process.h"
 #include "support/recorded_cases.h"
 #include "support/temp_files.h"

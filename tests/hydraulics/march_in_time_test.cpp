@@ -12,8 +12,8 @@
 
 #include "core/flow_state.h"
 #include "core/run_data.h"
-#include "hydraulics/initial_state.h"
-#include "hydraulics/kernel_table.h"
+#include "hydraulics/boundaries.h"
+#include "hydraulics/kernels.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
 #include "support/each_kernel.h"

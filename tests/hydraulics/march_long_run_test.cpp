@@ -9,8 +9,8 @@
 
 #include "core/flow_state.h"
 #include "core/run_data.h"
-#include "hydraulics/initial_state.h"
-#include "hydraulics/kernel_table.h"
+#include "hydraulics/boundaries.h"
+#include "hydraulics/kernels.h"
 #include "hydraulics/march_in_time.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"

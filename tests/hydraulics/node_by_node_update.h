@@ -1,13 +1,12 @@
 // The interior update one node at a time, every formula of a node before
 // the next node: the plainest reading of the formulas of
-// hydraulics/interior_nodes.h, the reference the kernels' passes are
+// hydraulics/scheme.h, the reference the kernels' passes are
 // checked against.
 #pragma once
 
 #include <cmath>
 
 #include "core/flow_state.h"
-#include "hydraulics/interior_nodes.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
 #include "power/power.h"

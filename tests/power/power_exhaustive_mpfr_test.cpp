@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hydraulics/kernel_table.h"
+#include "hydraulics/kernels.h"
 #include "power/power.h"
 #include "power/power_fast.h"
 #include "power/power_slow.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "hydraulics/kernel_table.h"
+#include "hydraulics/kernels.h"
 #include "power/power.h"
 #include "support/each_kernel.h"
 

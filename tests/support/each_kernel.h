@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hydraulics/kernel_table.h"
+#include "hydraulics/kernels.h"
 
 namespace floodwave::testing {
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hydraulics/kernel_table.h"
+#include "hydraulics/kernels.h"
 
 namespace floodwave::testing {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/flow_state.h"
-#include "hydraulics/run_observer.h"
+#include "hydraulics/march_in_time.h"
 
 namespace floodwave {
 

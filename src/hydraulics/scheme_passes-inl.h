@@ -1,29 +1,30 @@
-// The passes of the interior update, written once for any kernel: the
-// formulas of interior_nodes.h, one group per pass, each a loop over the
-// nodes without exits. The lane type L holds one node (the plain kernel) or
-// several (a vector target) and provides the loads and stores, the
-// arithmetic operators, Sqrt, Abs, Rounded and PowFourThirds (PowF lane by
-// lane). Each lane goes through the same IEEE operations, so every kernel
-// computes the same values. The vector kernel has a friction pass of its
-// own (vector_kernels.cpp), whose power takes two blocks of lanes at once.
+// The interior update of scheme.h as passes over the nodes, written once for
+// any kernel: one group of formulas per pass, each a loop over the nodes
+// without exits, on the scratch arrays of the step (kernels.h). The lane
+// type L holds one node (the plain kernel) or several (a vector target) and
+// provides the loads and stores, the arithmetic operators, Sqrt, Abs,
+// Rounded and PowFourThirds (PowF lane by lane). Each lane goes through the
+// same IEEE operations, so every kernel computes the same values. The
+// vector kernel has a friction pass of its own (vector_kernels.cpp), whose
+// power takes two blocks of lanes at once.
 //
 // Only templates live here: each kernel file instantiates them with its
 // own lane type, which has internal linkage, so no two kernels ever share
-// a compiled body. The vector targets of vector_kernels.cpp include
-// this file once per target, as Highway's per-target headers are included:
-// the guard flips with HWY_TARGET_TOGGLE, and the templates go into the
-// target's namespace, so that each target compiles them for its own
-// instruction set.
-#if defined(FLOODWAVE_HYDRAULICS_INTERIOR_PASS_FORMULAS_H_) == \
+// a compiled body. The vector targets of vector_kernels.cpp include this
+// file once per target, as Highway's per-target headers are included (hence
+// the name): the guard flips with HWY_TARGET_TOGGLE, and the templates go
+// into the target's namespace, so that each target compiles them for its
+// own instruction set.
+#if defined(FLOODWAVE_HYDRAULICS_SCHEME_PASSES_INL_H_) == \
     defined(HWY_TARGET_TOGGLE)
-#ifdef FLOODWAVE_HYDRAULICS_INTERIOR_PASS_FORMULAS_H_
-#undef FLOODWAVE_HYDRAULICS_INTERIOR_PASS_FORMULAS_H_
+#ifdef FLOODWAVE_HYDRAULICS_SCHEME_PASSES_INL_H_
+#undef FLOODWAVE_HYDRAULICS_SCHEME_PASSES_INL_H_
 #else
-#define FLOODWAVE_HYDRAULICS_INTERIOR_PASS_FORMULAS_H_
+#define FLOODWAVE_HYDRAULICS_SCHEME_PASSES_INL_H_
 #endif
 
 #include "core/build_constants.h"
-#include "hydraulics/interior_scratch.h"
+#include "hydraulics/kernels.h"
 #include "hydraulics/scheme.h"
 
 namespace floodwave::interior_detail {

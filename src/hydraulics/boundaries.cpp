@@ -1,11 +1,8 @@
-// Upstream, node 1:
-//   Hn = H1 + ((((H1 - H2)*U1) + ((U1 - U2)*H1))*(DT/DX))
-//   H(2,1) = <Hn>,  Q(2,1) = <Qin>,  U(2,1) = <Qin / ((m*Hn + B)*Hn)>
-// Downstream, node N = NN:
-//   Hn = HN + ((((H(N-1) - HN)*UN) + ((U(N-1) - UN)*HN))*(DT/DX))
-//   H(2,N) = <Hn>,  U(2,N) = <V>,  Q(2,N) = <Qn>  with Manning at Hn
-// <x> is the rounding to single precision; Hn and Qin stay unrounded.
-#include "hydraulics/boundary_nodes.h"
+// The initial state, the inflow and the two ends; the formulas of the ends
+// are those of scheme.h.
+#include "hydraulics/boundaries.h"
+
+#include <algorithm>
 
 #include "hydraulics/section.h"
 
@@ -15,6 +12,36 @@ namespace {
 constexpr int kOld = FlowState::kCurrent;
 constexpr int kNewLevel = FlowState::kNew;
 }  // namespace
+
+// H(1,i) = hn, U(1,i) = Uo, Q(1,i) = Qo.
+void SetInitialState(const RunData& run, FlowState& state) {
+  const int NN = std::min(run.NN, kNodeCapacity);
+  for (int i = 1; i <= NN; ++i) {
+    state.h(kOld, i) = run.hn;
+    state.u(kOld, i) = run.Uo;
+    state.q(kOld, i) = run.Qo;
+  }
+}
+
+// Qin(T) = ((QMAX - Qo)*T)/TPEAK + Qo               while T <= TPEAK
+//        = QMAX - ((T - TPEAK)*(QMAX - Qo))/TDECAY  while T < TPEAK + TDECAY
+//        = Qo                                       afterwards
+// The tests are ordered comparisons in this order: at T = TPEAK the rising
+// limb gives QMAX, at T = TPEAK + TDECAY the base flow is exact.
+double InflowHydrograph(float TPEAK, float QMAX, float TDECAY, float T,
+                        float Qo) {
+  if (TPEAK >= T) {
+    const double rise = static_cast<double>(QMAX) - Qo;
+    return ((rise * T) / TPEAK) + Qo;
+  }
+  const double end = static_cast<double>(TPEAK) + TDECAY;
+  if (TPEAK < T && end > T) {
+    const double elapsed = static_cast<double>(T) - TPEAK;
+    const double rise = static_cast<double>(QMAX) - Qo;
+    return QMAX - ((elapsed * rise) / TDECAY);
+  }
+  return Qo;
+}
 
 void UpdateUpstreamNode(const Scheme& s, double Qin, FlowState& state) {
   if (s.NN < 2) return;

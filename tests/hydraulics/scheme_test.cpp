@@ -1,5 +1,8 @@
-// The node updates on the worked channel: B = 10, m = 2, Jf = 0.001,
-// n = 0.03, hn = 2, LT = 1000 divided into 100 steps, on every kernel.
+// The interior update and its run checks on the worked channel: B = 10,
+// m = 2, Jf = 0.001, n = 0.03, hn = 2, LT = 1000 divided into 100 steps, on
+// every kernel; with the two ends where a whole level is checked.
+#include "hydraulics/scheme.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -9,11 +12,8 @@
 
 #include "core/flow_state.h"
 #include "core/run_data.h"
-#include "hydraulics/boundary_nodes.h"
-#include "hydraulics/initial_state.h"
-#include "hydraulics/interior_nodes.h"
-#include "hydraulics/kernel_table.h"
-#include "hydraulics/scheme.h"
+#include "hydraulics/boundaries.h"
+#include "hydraulics/kernels.h"
 #include "hydraulics/section.h"
 #include "support/each_kernel.h"
 #include "support/worked_channel.h"
@@ -36,22 +36,6 @@ FlowState Uniform(const RunData& run) {
   state.Q.fill(kUnset);
   SetInitialState(run, state);
   return state;
-}
-
-TEST(InitialState, FillsTheCurrentLevelOfTheNodesInUse) {
-  for (int NN : {101, 2, 0, -3}) {
-    SCOPED_TRACE(NN);
-    RunData run = WorkedChannel(0.1f);
-    run.NN = NN;
-    const FlowState state = Uniform(run);
-    for (int i = 1; i <= kNodeCapacity; ++i) {
-      const bool used = i <= NN;
-      EXPECT_EQ(Bits(state.h(1, i)), Bits(used ? run.hn : kUnset)) << i;
-      EXPECT_EQ(Bits(state.u(1, i)), Bits(used ? run.Uo : kUnset)) << i;
-      EXPECT_EQ(Bits(state.q(1, i)), Bits(used ? run.Qo : kUnset)) << i;
-      EXPECT_EQ(state.h(2, i), kUnset);
-    }
-  }
 }
 
 class NodeUpdate : public ::testing::TestWithParam<const KernelTable*> {
@@ -82,20 +66,6 @@ TEST_P(NodeUpdate, UniformFlowIsReproducedBitForBit) {
     EXPECT_EQ(Bits(state.h(1, i)), Bits(run.hn));
     EXPECT_EQ(Bits(state.u(1, i)), Bits(run.Uo));
   }
-}
-
-TEST_P(NodeUpdate, UpstreamTakesTheInflowUnrounded) {
-  const RunData run = WorkedChannel(0.43f);
-  FlowState state = Uniform(run);
-  // Not a float, and one whose quotient by the area (28) rounds otherwise
-  // than the quotient of its rounded value.
-  const double Qin = 41.000001908;
-  const float rounded = static_cast<float>(Qin);
-  ASSERT_NE(static_cast<double>(rounded), Qin);
-  UpdateUpstreamNode(Of(run), Qin, state);
-  EXPECT_EQ(Bits(state.q(2, 1)), Bits(rounded));
-  EXPECT_EQ(Bits(state.u(2, 1)), Bits(static_cast<float>(Qin / 28.0)));
-  EXPECT_NE(Bits(state.u(2, 1)), Bits(static_cast<float>(rounded / 28.0)));
 }
 
 TEST_P(NodeUpdate, CourantFactorOfFourOnTheWorkedChannel) {
@@ -232,21 +202,6 @@ TEST_P(NodeUpdate, NotANumberPassesBothChecks) {
     EXPECT_TRUE(std::isnan(state.u(2, i))) << i;
     EXPECT_TRUE(std::isnan(state.q(2, i))) << i;
   }
-}
-
-TEST_P(NodeUpdate, DownstreamIsUniformFlowAtTheNewDepth) {
-  const RunData run = WorkedChannel(0.43f);
-  FlowState state = Uniform(run);
-  // Water rising from upstream: a deeper node NN-1.
-  state.h(1, run.NN - 1) = 2.5f;
-  UpdateDownstreamNode(Of(run), state);
-  const double Hn = 2.0 + (((2.5 - 2.0) * run.Uo) * (0.43f / 10.0));
-  EXPECT_EQ(Bits(state.h(2, run.NN)), Bits(static_cast<float>(Hn)));
-  const UniformFlow flow =
-      ManningFlow(Hn, MakeSection(run.B, run.m, run.Jf, run.n));
-  EXPECT_EQ(Bits(state.u(2, run.NN)), Bits(static_cast<float>(flow.V)));
-  EXPECT_EQ(Bits(state.q(2, run.NN)), Bits(static_cast<float>(flow.Qn)));
-  EXPECT_GT(state.q(2, run.NN), run.Qo);
 }
 
 }  // namespace
