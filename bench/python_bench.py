@@ -1,7 +1,7 @@
 # The Python module against the program and floodwave-study (not a test):
 #
-#   long      the long run of bench/run (the worked channel, 2,000,000 steps
-#             of 0.125 s) through floodwave.run with NFREQ = 2,000,000 (two
+#   long      the long run of bench/long-run.txt (the worked channel,
+#             2,000,000 steps of 0.125 s) through floodwave.run with NFREQ = 2,000,000 (two
 #             levels kept; the envelope and the arrival at every step)
 #             against the program on the same run with no rows; CPU
 #             seconds of each, and their ratio (goal: at most 1.1)
@@ -40,10 +40,30 @@ rounds = int(os.environ.get("ROUNDS", "5"))
 study_rounds = int(os.environ.get("STUDY_ROUNDS", "1"))
 count = int(os.environ.get("RUNS_COUNT", "10000"))
 
-LONG = dict(B=10, m=2, Jf=0.0005, n=0.03, hn=2.5, LT=5000, TPEAK=3600, QMAX=300, TDECAY=7200,
-            NDIV=100, DT=0.125, TMAX=250000, NFREQ=2000000)
-LONG_ANSWERS = "\n".join(["10", "2", "0.0005", "0.03", "2.5", "5000", "3600", "300", "7200", "N", "100",
-                          "0.125", "250000", "1 51 101", "2000000", "norows.res"]) + "\n"
+
+def long_run_answers():
+    """The named answers of bench/long-run.txt, in the dialogue's order."""
+    answers = []
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "long-run.txt")) as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            name, value = line.split(None, 1)
+            if name != "MD5":
+                answers.append((name, value.strip()))
+    return answers
+
+
+def number(text):
+    return float(text) if any(c in text for c in ".eE") else int(text)
+
+
+# The long run with two levels kept: through the module (its arguments by
+# the same names) and through the program's dialogue, writing no rows.
+NO_ROWS = dict(NFREQ="2000000", OUTFILE="norows.res")
+LONG = {name: number(NO_ROWS.get(name, value)) for name, value in long_run_answers()
+        if name in ("B", "m", "Jf", "n", "hn", "LT", "TPEAK", "QMAX", "TDECAY", "NDIV", "DT", "TMAX", "NFREQ")}
+LONG_ANSWERS = "".join(NO_ROWS.get(name, value) + "\n" for name, value in long_run_answers())
 SHORT = dict(B=10, m=2, Jf=0.0005, hn=2.5, LT=5000, TPEAK=30, TDECAY=30, NDIV=10, DT=1, TMAX=60, NFREQ=10)
 
 
