@@ -5,7 +5,7 @@
 // fast path of power_fast.h, lane by lane), and hands each operand its
 // rounding test declines, and every operand that is not a positive normal
 // float, to PowF one by one. Which form a run uses is the kernel table's
-// business (hydraulics/kernel_table.h).
+// business (hydraulics/kernels.h).
 #pragma once
 
 namespace floodwave {

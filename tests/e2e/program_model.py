@@ -153,6 +153,9 @@ def inflow(TPEAK, QMAX, TDECAY, T, Qo):
 def march(run):
     """Runs the explicit scheme. Returns (rows, end) where end is 'normal',
     'depth' or 'courant'."""
+    # The formulas and roundings of src/hydraulics/scheme.h, written again
+    # from the published ones: a change to the scheme is made in both (the
+    # list at the top of scheme.h says what else it touches).
     B, m, Jf, n = run.B, run.m, run.Jf, run.n
     NN, DX, DT = run.NN, run.DX, run.DT
     H = [run.hn] * (NN + 1)
