@@ -300,6 +300,14 @@ bool HasF16c() {
 // outside any target's code. The compiler's answer for AVX and AVX-512
 // includes the system's saving of the wider registers. A build of its own
 // target alone (the aarch64 one) runs it always.
+//
+// Highway's own answer (hwy::SupportedTargets, and HWY_DYNAMIC_DISPATCH
+// built on it) lives in its shared library, whose start-up routine times
+// the CPU with an instruction valgrind cannot run: linked, it would stop
+// every run under memcheck before main. So the build takes Highway's
+// headers alone (the top CMakeLists.txt), and the question is asked here;
+// kernels_test.cpp checks that it names the targets Highway's library finds
+// wherever that library is installed.
 template <std::int64_t kTarget>
 bool Runs() {
 #if defined(HWY_COMPILE_ONLY_STATIC)

@@ -12,12 +12,18 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#if FLOODWAVE_HIGHWAY && defined(__x86_64__)
+#include <dlfcn.h>
+#include <hwy/detect_targets.h>
+#endif
 
 #include "core/build_constants.h"
 #include "core/flow_state.h"
@@ -81,6 +87,27 @@ TEST(KernelTable, TheVectorTargetsOfTheArchitectureAreListed) {
     EXPECT_EQ(k.lanes, lanes) << name;
   }
 }
+
+#if FLOODWAVE_HIGHWAY && defined(__x86_64__)
+// The program asks the CPU itself which targets it runs (vector_kernels.cpp
+// says why); where Highway's shared library is installed, its own answer
+// (hwy::SupportedTargets) must name the same ones.
+TEST(KernelTable, TheCpuRunsTheTargetsHighwaysLibraryFinds) {
+  void* library = dlopen("libhwy.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) GTEST_SKIP() << "no shared library of Highway's here";
+  // std::int64_t hwy::SupportedTargets()
+  const auto supported = reinterpret_cast<std::int64_t (*)()>(
+      dlsym(library, "_ZN3hwy16SupportedTargetsEv"));
+  ASSERT_NE(supported, nullptr);
+  const std::int64_t targets = supported();
+  const std::map<std::string, std::int64_t> bits = {
+      {"ssse3", HWY_SSSE3}, {"sse4", HWY_SSE4}, {"avx2", HWY_AVX2}, {"avx3", HWY_AVX3}};
+  for (const KernelTable& k : CompiledKernels()) {
+    if (&k == &PlainKernel()) continue;
+    EXPECT_EQ(k.available(), (targets & bits.at(k.name)) != 0) << k.name;
+  }
+}
+#endif
 
 TEST(ChooseKernel, UnsetTakesTheFastestKernelTheCpuRuns) {
   const KernelTable& pick = ChooseKernel(nullptr);
