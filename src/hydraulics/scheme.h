@@ -12,9 +12,11 @@
 //   - tests/hydraulics/node_by_node_update.h: the plainest reading of the
 //     formulas, the reference of every kernel's passes (scheme_test.cpp);
 //   - tests/e2e/program_model.py: the independent model that made the
-//     recorded cases (tests/e2e/make_cases.py, tests/e2e/cases);
+//     recorded cases (tests/e2e/make_cases.py), and so the expected files
+//     of tests/e2e/cases;
 //   - tools/verification_report: docs/verification.md and its figures,
-//     made again by tools/verification (its --check is a test);
+//     made again by tools/verification (its --check is a test); the plots
+//     of docs/ (tools/docs_plots, tools/python_figure);
 //   - bench/long-run.txt: the checksum of the long run's results file, which
 //     bench/run checks on every kernel and .ci/other-builds on NEON.
 //

@@ -8,7 +8,10 @@
 //   c  = sqrt(g*H)                         gravity-wave celerity
 //
 // <x> is x rounded to single precision. Everything else is double, in the
-// written order: the printed results depend on the last bit.
+// written order: the printed results depend on the last bit. Besides the
+// scheme (scheme.h), the dialogue's uniform flow and DTMAX
+// (answer_rules/derived_values.cpp) and floodwave-plot's summary and loop
+// rating use them.
 #pragma once
 
 #include <cmath>
