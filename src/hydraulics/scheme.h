@@ -10,7 +10,7 @@
 //     checks (AnyCheckFails);
 //   - boundaries.cpp: the two ends; section.h for A, P, R and Manning;
 //   - tests/hydraulics/node_by_node_update.h: the plainest reading of the
-//     formulas, the reference of every kernel's passes (scheme_test.cpp);
+//     formulas, the reference of every kernel's passes (kernels_test.cpp);
 //   - tests/e2e/program_model.py: the independent model that made the
 //     recorded cases (tests/e2e/make_cases.py), and so the expected files
 //     of tests/e2e/cases;
