@@ -12,6 +12,12 @@ bool IsBackToQo(std::int64_t q, std::int64_t Qo, std::int64_t peak) {
   return std::llabs(q - Qo) * 100 <= kBackToQoPercent * std::llabs(peak - Qo);
 }
 
+bool EventCloses(std::int64_t q, std::int64_t q_before, std::int64_t Qo) {
+  const std::int64_t now = q - Qo, before = q_before - Qo;
+  if (now == 0 || (now > 0) != (before > 0)) return true;
+  return std::llabs(now) >= std::llabs(before);
+}
+
 bool IsPeak(const LargestPlace& place) {
   return !place.stopped_while_inflow_rises && place.row > 0 && place.row + 1 < place.rows && place.known_before &&
          place.known_after;

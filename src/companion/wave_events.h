@@ -9,6 +9,9 @@
 
 namespace floodwave::companion {
 
+// Exact sums of products of printed digits over millions of rows.
+__extension__ typedef __int128 Int128;
+
 // The tolerances, in percent of the height of a wave above the base flow
 // Qo. The scheme leaves a tail behind the wave that dies away slowly, and
 // the printed discharge moves in steps of 0.001 m3/s: 1 % of the height is
@@ -16,6 +19,19 @@ namespace floodwave::companion {
 // the wave itself.
 inline constexpr std::int64_t kArrivalPercent = 1;   // of the inflow's height, QMAX - Qo
 inline constexpr std::int64_t kBackToQoPercent = 1;  // of the station's peak height, peak - Qo
+
+// The event of a station (the stretch of rows its flood volume is summed
+// over) runs from the interval reaching the first row that departs from Qo
+// to the interval leaving the last, and on through the wave's tail for as
+// long as the flow keeps falling back towards Qo: the slow tail that carries
+// a few per cent of the volume at a distant station is counted, while a
+// station settling a little off Qo, or swinging past it, adds nothing that
+// grows with the duration of the run.
+//
+// Whether the event closes at a row of discharge `q` that no longer departs
+// from Qo, after a row of `q_before`: the flow has reached or passed Qo, or
+// come no closer to it.
+bool EventCloses(std::int64_t q, std::int64_t q_before, std::int64_t Qo);
 
 // The wave has arrived at a station once its discharge departs from Qo by
 // more than kArrivalPercent of the inflow's height; the first row where

@@ -94,12 +94,19 @@ void SummaryBuilder::Add(const Row& row) {
         tr.volume += dt * (*q + *q0);
         if (Qo_ && QMAX_) {
           const Int128 part = dt * (*q + *q0 - 2 * *Qo_);
-          if (tr.previous_departs || companion::HasArrived(*q, *Qo_, *QMAX_)) {
+          const bool departs = companion::HasArrived(*q, *Qo_, *QMAX_);
+          if (tr.previous_departs || departs) {
             tr.flood += tr.flood_tail + part;
             tr.flood_tail = 0;
             tr.event_begun = true;
+            tr.event_open = true;
+          } else if (tr.event_open) {
+            tr.flood += part;
           } else if (tr.event_begun) {
             tr.flood_tail += part;
+          }
+          if (tr.event_open && !departs && companion::EventCloses(*q, *q0, *Qo_)) {
+            tr.event_open = false;
           }
         }
       } else {

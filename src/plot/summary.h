@@ -11,8 +11,10 @@
 // digits; the flood volume is the same with Q - Q0 over the event only:
 // from the interval that reaches the first row departing from Q0 by more
 // than the arrival tolerance (companion::HasArrived) to the interval that
-// leaves the last such row, so that a station settling a little off Q0
-// adds no tail that grows with the duration of the run.
+// leaves the last such row, and on through the tail while the flow keeps
+// falling back towards Q0 (companion::EventCloses), so that a station
+// settling a little off Q0 adds no tail that grows with the duration of
+// the run.
 #pragma once
 
 #include <array>
@@ -25,8 +27,7 @@
 
 namespace floodwave::plot {
 
-// Exact sums of products of printed digits over millions of rows.
-__extension__ typedef __int128 Int128;
+using companion::Int128;
 
 struct StationSummary {
   int station = 0;  // 1 to 3
@@ -97,6 +98,7 @@ class SummaryBuilder {
     Int128 flood = 0;       // over the event
     Int128 flood_tail = 0;  // since the last departing row, not yet in it
     bool event_begun = false;
+    bool event_open = false;  // summing the tail that follows the last departing row
     bool previous_departs = false;
     bool volume_complete = true;  // no gap in the rows
     std::optional<std::int64_t> last_q;

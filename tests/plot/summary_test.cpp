@@ -291,6 +291,31 @@ TEST(SummaryContinuity, TheFloodVolumeIsTheEventsWhateverTheDuration) {
   EXPECT_NE(third[60].at("volume_m3"), third[600].at("volume_m3")) << "the whole run's volume does grow";
 }
 
+// Runs of the program: the rectangle keeps its volume (the whole run's
+// volumes agree within 0.04 %), and the slow tail behind its wave, which
+// carries about 2 % of the flood volume at the downstream stations, belongs
+// to the event; the trapezoid loses volume for real (its continuity
+// equation is a rectangle's) and is warned of.
+TEST(SummaryContinuity, ATailIsNoLossButATrapezoidsImbalanceIs) {
+  const struct {
+    std::string answers;
+    bool warned;
+  } cases[] = {
+      {"5\n0\n0.0005\n0.025\n1.5\n2000\n300\n20\n900\nN\n20\n2\n14400\n1 11 21\n30\nR.RES\n", false},
+      {WorkedAnswers("0.125", "40000", "480", "R.RES"), true},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    MakeResults(dir, c.answers);
+    const CommandRun r = Plot({"--summary-csv", "-", dir / "R.RES"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto stations = ByStation(r.out);
+    ASSERT_FALSE(stations.at("3").at("continuity_pct").empty()) << "the wave has passed";
+    EXPECT_EQ(std::fabs(std::stod(stations.at("3").at("continuity_pct"))) > 1, c.warned);
+    EXPECT_EQ(r.err.find("warning: station 3: its flood volume differs") != std::string::npos, c.warned) << r.err;
+  }
+}
+
 TEST(SummaryContinuity, AnErrorAboveOnePercentIsWarnedOf) {
   TempDir dir;
   const RunData run = Channel();
