@@ -28,6 +28,15 @@ TEST(WaveEvents, BackToQoIsWithinOnePercentOfThePeakHeight) {
   EXPECT_TRUE(IsBackToQo(kQo, kQo, kQo));  // a station the wave never raised
 }
 
+TEST(WaveEvents, TheEventFollowsATailOnlyWhileItFallsBackTowardsQo) {
+  EXPECT_FALSE(EventCloses(kQo + 7, kQo + 9, kQo));   // closer, from above
+  EXPECT_FALSE(EventCloses(kQo - 7, kQo - 9, kQo));   // closer, from below
+  EXPECT_TRUE(EventCloses(kQo + 9, kQo + 9, kQo));    // settled off Qo
+  EXPECT_TRUE(EventCloses(kQo + 10, kQo + 9, kQo));   // rising again
+  EXPECT_TRUE(EventCloses(kQo, kQo + 9, kQo));        // back at Qo
+  EXPECT_TRUE(EventCloses(kQo - 1, kQo + 9, kQo));    // swung past it
+}
+
 TEST(WaveEvents, TheFirstRowThatReachesTheGreatestValueKeepsIt) {
   EXPECT_TRUE(TakesTheLargest(5, std::nullopt));
   EXPECT_TRUE(TakesTheLargest(6, 5));
