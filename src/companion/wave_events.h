@@ -48,6 +48,49 @@ inline bool TakesTheLargest(std::int64_t value, const std::optional<std::int64_t
   return !largest || value > *largest;
 }
 
+// The scheme's oscillation, where a time step is too long for it: values
+// that swing up and down from one sample to the next and grow, in time at a
+// node or along the channel at one time. A swing counts once it is at least
+// kSwingPercent of the inflow's height (QMAX - Qo); three turns of such
+// swings within kSwingSamples consecutive samples are an oscillation. A
+// wave turns once at its peak and at most once more where it dips below
+// Qo, many samples later; the oscillation turns at every other sample or
+// so.
+inline constexpr double kSwingPercent = 1;
+inline constexpr std::int64_t kSwingSamples = 8;
+
+// The least swing that counts for a wave from Qo to QMAX, in their unit.
+double LeastSwing(double Qo, double QMAX);
+
+// Fed the samples one by one, each with its place (a time, or a distance
+// along the channel), finds where the oscillation begins: the place of the
+// first of three turns within kSwingSamples samples. A NaN sample counts
+// as a sample and is skipped, as is one the caller cannot read (Skip).
+class OscillationDetector {
+ public:
+  explicit OscillationDetector(double least_swing) : least_swing_(least_swing) {}
+  void Add(double place, double value);
+  void Skip() { ++samples_; }
+  std::optional<double> first() const { return first_; }
+
+ private:
+  struct Turn {
+    std::int64_t sample = 0;
+    double place = 0;
+  };
+  double least_swing_;
+  std::int64_t samples_ = 0;
+  // The extreme since the last turn; direction +1 rising, -1 falling, 0 not
+  // yet known.
+  bool any_ = false;
+  double extreme_ = 0;
+  Turn extreme_at_;
+  int direction_ = 0;
+  Turn turns_[3];  // the last three turns, oldest first
+  int turn_count_ = 0;
+  std::optional<double> first_;
+};
+
 // Where the largest value of a station's rows stands.
 struct LargestPlace {
   std::int64_t row = 0;       // from 0
@@ -59,6 +102,11 @@ struct LargestPlace {
   // everywhere, and a fall in its last rows is the instability that
   // stopped it, not the passing of a peak.
   bool stopped_while_inflow_rises = false;
+  // The largest value comes from the scheme's oscillation (at or after the
+  // row where it began), or, in a run stopped by a run check once the
+  // inflow had peaked, from the last kSwingSamples rows before the check:
+  // a swing of the instability, not the passing of a peak.
+  bool unstable = false;
 };
 
 // The largest value is a peak when the rows show it rising to it and falling
@@ -75,9 +123,9 @@ bool IsPeak(const LargestPlace& place);
 // (the flow never departed from Qo as HasArrived decides, or the largest
 // value is the first row), or a
 // value next to a missing cell or a first row above Qo (the peak may lie
-// where nothing was printed). Only a peak gives attenuation, lag and
-// celerity.
-enum class PeakStatus { kPeak, kRisingAtEnd, kNotArrived, kGap };
+// where nothing was printed), or a swing of an unstable run. Only a peak
+// gives attenuation, lag and celerity.
+enum class PeakStatus { kPeak, kRisingAtEnd, kNotArrived, kGap, kUnstable };
 
 // `arrived`: nothing when Qo or QMAX is not known.
 PeakStatus PeakStatusOf(const LargestPlace& place, std::optional<bool> arrived);

@@ -72,6 +72,8 @@ class FigureOutput final : public PlotOutput {
         if (run.summary->stations[k].peak_status != companion::PeakStatus::kPeak) p.peaks[k].reset();
       }
       p.loops = &traces.loops;
+      p.oscillating_from = run.summary->oscillating_from_s;
+      p.not_a_number_from = run.summary->not_a_number_from;
       plotted.push_back(std::move(p));
     }
     const std::string svg = window_.loop ? DrawLoopFigure(plotted, window_, notes) : DrawFigure(plotted, window_, notes);

@@ -48,6 +48,9 @@ struct StationSummary {
   std::optional<double> flood_volume_m3;
   std::optional<double> continuity_pct;
   std::optional<double> kinematic_peak_ms;  // dQ/dA at the depth of the peak's row
+  // Where the discharges begin to swing with the scheme's oscillation
+  // (companion::OscillationDetector), in seconds.
+  std::optional<double> oscillating_from_s;
 };
 
 struct RunSummary {
@@ -65,6 +68,12 @@ struct RunSummary {
   std::int64_t rows = 0;
   bool outlasted_wave = false;
   int reference = 1;  // the station lags and attenuation are taken from
+  // The earliest oscillation of any station, and that station.
+  std::optional<double> oscillating_from_s;
+  int oscillating_station = 0;
+  // The time of the first row holding a value that is not a number (NaN or
+  // an infinity) at any station, as printed; empty when none does.
+  std::string not_a_number_from;
   // B, m, Jf, n, hn, LT, Qo, QMAX, DT, NDIV as the header page prints them,
   // empty where not given.
   std::array<std::string, 10> run_data;
@@ -107,6 +116,9 @@ class SummaryBuilder {
     bool after_pending = false;  // the row after the largest not read yet
     bool previous_known = false;
     std::int64_t missing_q = 0;
+    // The scheme's oscillation in the discharges, on hundredths of a second
+    // and thousandths of m3/s; nothing without Qo and QMAX.
+    std::optional<companion::OscillationDetector> swings;
   };
   std::string file_;
   const ResultsHeader& header_;
@@ -116,6 +128,7 @@ class SummaryBuilder {
   std::array<std::optional<std::int64_t>, 3> previous_q_;
   bool any_row_ = false;
   std::int64_t rows_ = 0;
+  std::string not_a_number_from_;
 };
 
 }  // namespace floodwave::plot

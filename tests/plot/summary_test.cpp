@@ -316,6 +316,48 @@ TEST(SummaryContinuity, ATailIsNoLossButATrapezoidsImbalanceIs) {
   }
 }
 
+// Runs of the program at time steps its run checks let pass but the
+// scheme does not keep stable: the discharges oscillate at the stations
+// downstream, and a swing is no peak.
+TEST(SummaryStability, ASwingOfAnUnstableRunIsNoPeak) {
+  std::string rough = WorkedAnswers("0.25", "7200", "240", "R.RES");
+  rough.replace(rough.find("\n0.03\n"), 6, "\n0.02\n");
+  const struct {
+    const char* what;
+    std::string answers;
+    std::array<const char*, 3> status;
+    std::array<const char*, 3> oscillating_from;
+  } cases[] = {
+      {"worked channel, DT 0.125 s", WorkedAnswers("0.125", "7200", "480", "R.RES"), {"peak", "peak", "peak"},
+       {"", "", ""}},
+      // The peaks came before the oscillation began.
+      {"worked channel, DT 0.25 s", WorkedAnswers("0.25", "7200", "240", "R.RES"), {"peak", "peak", "peak"},
+       {"", "5820.00", "6780.00"}},
+      // Stopped by the depth check after the inflow's peak: the largest
+      // discharges downstream (611 m3/s where the inflow peaks at 300) are
+      // the instability's.
+      {"worked channel, n = 0.02, DT 0.25 s", rough, {"peak", "unstable", "unstable"}, {"", "3900.00", "4920.00"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const floodwave::testing::ProgramRun run = floodwave::testing::RunProgram(FLOODWAVE_EXE, dir.path(), c.answers);
+    ASSERT_TRUE(std::filesystem::exists(dir / "R.RES")) << c.what << run.err;
+    const CommandRun r = Plot({"--summary-csv", "-", dir / "R.RES"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto stations = ByStation(r.out);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Table& st = stations.at(std::to_string(k + 1));
+      EXPECT_EQ(st.at("peak_status"), c.status[k]) << c.what << ", station " << k + 1;
+      EXPECT_EQ(st.at("oscillating_from_s"), c.oscillating_from[k]) << c.what << ", station " << k + 1;
+      if (st.at("peak_status") != std::string("peak")) {
+        EXPECT_EQ(st.at("attenuation_qmax_pct"), "") << c.what;
+      }
+    }
+    const bool oscillates = std::string(c.oscillating_from[2]) != "";
+    EXPECT_EQ(r.err.find("the discharges oscillate from T = ") != std::string::npos, oscillates) << r.err;
+  }
+}
+
 TEST(SummaryContinuity, AnErrorAboveOnePercentIsWarnedOf) {
   TempDir dir;
   const RunData run = Channel();
