@@ -59,6 +59,10 @@ inline bool TakesTheLargest(std::int64_t value, const std::optional<std::int64_t
 inline constexpr double kSwingPercent = 1;
 inline constexpr std::int64_t kSwingSamples = 8;
 
+// The rows before a run check stopped a run that are taken for the
+// instability that stopped it.
+inline constexpr std::int64_t kRowsBeforeACheck = 3;
+
 // The least swing that counts for a wave from Qo to QMAX, in their unit.
 double LeastSwing(double Qo, double QMAX);
 
@@ -104,8 +108,9 @@ struct LargestPlace {
   bool stopped_while_inflow_rises = false;
   // The largest value comes from the scheme's oscillation (at or after the
   // row where it began), or, in a run stopped by a run check once the
-  // inflow had peaked, from the last kSwingSamples rows before the check:
-  // a swing of the instability, not the passing of a peak.
+  // inflow had peaked, from the last kRowsBeforeACheck rows before the
+  // check (the last row itself is a wave still rising): a swing of the
+  // instability, not the passing of a peak.
   bool unstable = false;
 };
 

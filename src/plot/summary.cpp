@@ -182,7 +182,7 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
     const std::optional<double> swings_from = tr.swings ? tr.swings->first() : std::nullopt;
     place.unstable = (swings_from && tr.peak_time && static_cast<double>(*tr.peak_time) >= *swings_from) ||
                      (stopped_by_a_check && !stopped_while_inflow_rises &&
-                      place.row + companion::kSwingSamples >= place.rows);
+                      place.row + companion::kRowsBeforeACheck >= place.rows && place.row + 1 < place.rows);
     std::optional<bool> arrived;
     if (tr.peak_q && Qo_ && QMAX) arrived = companion::HasArrived(*tr.peak_q, *Qo_, *QMAX);
     status[k] = companion::PeakStatusOf(place, arrived);
