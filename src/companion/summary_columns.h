@@ -49,9 +49,10 @@ enum class SummaryColumn {
   kKinematicCelerityPeak,
   kDynamicCeleritySectionPlus,
   kDynamicCeleritySectionMinus,
+  kOscillatingFrom,
 };
 
-inline constexpr std::size_t kSummaryColumnCount = 34;
+inline constexpr std::size_t kSummaryColumnCount = 35;
 
 // The columns up to the last time were there from the first version; a
 // summary without the later ones is still read, with those cells empty.
@@ -92,7 +93,8 @@ inline constexpr std::array<std::string_view, kSummaryColumnCount> kSummaryColum
     "NDIV",
     "kinematic_celerity_peak_ms",
     "dynamic_celerity_section_plus_ms",
-    "dynamic_celerity_section_minus_ms"};
+    "dynamic_celerity_section_minus_ms",
+    "oscillating_from_s"};
 
 constexpr std::size_t IndexOf(SummaryColumn column) { return static_cast<std::size_t>(column); }
 constexpr std::string_view NameOf(SummaryColumn column) { return kSummaryColumnNames[IndexOf(column)]; }

@@ -9,6 +9,9 @@
 
 namespace floodwave::companion {
 
+// Exact sums of products of printed digits over millions of rows.
+__extension__ typedef __int128 Int128;
+
 // The tolerances, in percent of the height of a wave above the base flow
 // Qo. The scheme leaves a tail behind the wave that dies away slowly, and
 // the printed discharge moves in steps of 0.001 m3/s: 1 % of the height is
@@ -16,6 +19,19 @@ namespace floodwave::companion {
 // the wave itself.
 inline constexpr std::int64_t kArrivalPercent = 1;   // of the inflow's height, QMAX - Qo
 inline constexpr std::int64_t kBackToQoPercent = 1;  // of the station's peak height, peak - Qo
+
+// The event of a station (the stretch of rows its flood volume is summed
+// over) runs from the interval reaching the first row that departs from Qo
+// to the interval leaving the last, and on through the wave's tail for as
+// long as the flow keeps falling back towards Qo: the slow tail that carries
+// a few per cent of the volume at a distant station is counted, while a
+// station settling a little off Qo, or swinging past it, adds nothing that
+// grows with the duration of the run.
+//
+// Whether the event closes at a row of discharge `q` that no longer departs
+// from Qo, after a row of `q_before`: the flow has reached or passed Qo, or
+// come no closer to it.
+bool EventCloses(std::int64_t q, std::int64_t q_before, std::int64_t Qo);
 
 // The wave has arrived at a station once its discharge departs from Qo by
 // more than kArrivalPercent of the inflow's height; the first row where
@@ -32,6 +48,53 @@ inline bool TakesTheLargest(std::int64_t value, const std::optional<std::int64_t
   return !largest || value > *largest;
 }
 
+// The scheme's oscillation, where a time step is too long for it: values
+// that swing up and down from one sample to the next and grow, in time at a
+// node or along the channel at one time. A swing counts once it is at least
+// kSwingPercent of the inflow's height (QMAX - Qo); three turns of such
+// swings within kSwingSamples consecutive samples are an oscillation. A
+// wave turns once at its peak and at most once more where it dips below
+// Qo, many samples later; the oscillation turns at every other sample or
+// so.
+inline constexpr double kSwingPercent = 1;
+inline constexpr std::int64_t kSwingSamples = 8;
+
+// The rows before a run check stopped a run that are taken for the
+// instability that stopped it.
+inline constexpr std::int64_t kRowsBeforeACheck = 3;
+
+// The least swing that counts for a wave from Qo to QMAX, in their unit.
+double LeastSwing(double Qo, double QMAX);
+
+// Fed the samples one by one, each with its place (a time, or a distance
+// along the channel), finds where the oscillation begins: the place of the
+// first of three turns within kSwingSamples samples. A NaN sample counts
+// as a sample and is skipped, as is one the caller cannot read (Skip).
+class OscillationDetector {
+ public:
+  explicit OscillationDetector(double least_swing) : least_swing_(least_swing) {}
+  void Add(double place, double value);
+  void Skip() { ++samples_; }
+  std::optional<double> first() const { return first_; }
+
+ private:
+  struct Turn {
+    std::int64_t sample = 0;
+    double place = 0;
+  };
+  double least_swing_;
+  std::int64_t samples_ = 0;
+  // The extreme since the last turn; direction +1 rising, -1 falling, 0 not
+  // yet known.
+  bool any_ = false;
+  double extreme_ = 0;
+  Turn extreme_at_;
+  int direction_ = 0;
+  Turn turns_[3];  // the last three turns, oldest first
+  int turn_count_ = 0;
+  std::optional<double> first_;
+};
+
 // Where the largest value of a station's rows stands.
 struct LargestPlace {
   std::int64_t row = 0;       // from 0
@@ -43,6 +106,12 @@ struct LargestPlace {
   // everywhere, and a fall in its last rows is the instability that
   // stopped it, not the passing of a peak.
   bool stopped_while_inflow_rises = false;
+  // The largest value comes from the scheme's oscillation (at or after the
+  // row where it began), or, in a run stopped by a run check once the
+  // inflow had peaked, from the last kRowsBeforeACheck rows before the
+  // check (the last row itself is a wave still rising): a swing of the
+  // instability, not the passing of a peak.
+  bool unstable = false;
 };
 
 // The largest value is a peak when the rows show it rising to it and falling
@@ -59,9 +128,9 @@ bool IsPeak(const LargestPlace& place);
 // (the flow never departed from Qo as HasArrived decides, or the largest
 // value is the first row), or a
 // value next to a missing cell or a first row above Qo (the peak may lie
-// where nothing was printed). Only a peak gives attenuation, lag and
-// celerity.
-enum class PeakStatus { kPeak, kRisingAtEnd, kNotArrived, kGap };
+// where nothing was printed), or a swing of an unstable run. Only a peak
+// gives attenuation, lag and celerity.
+enum class PeakStatus { kPeak, kRisingAtEnd, kNotArrived, kGap, kUnstable };
 
 // `arrived`: nothing when Qo or QMAX is not known.
 PeakStatus PeakStatusOf(const LargestPlace& place, std::optional<bool> arrived);

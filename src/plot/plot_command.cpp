@@ -1,7 +1,6 @@
 #include "plot/plot_command.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -12,11 +11,9 @@
 
 #include "companion/options.h"
 #include "plot/companion_names.h"
-#include "plot/csv_writer.h"
-#include "plot/decimator.h"
 #include "plot/figure_format.h"
-#include "plot/loop_figure.h"
 #include "plot/plot_figure.h"
+#include "plot/plot_outputs.h"
 #include "plot/summary.h"
 #include "plot/summary_output.h"
 
@@ -24,8 +21,6 @@ namespace floodwave::plot {
 namespace {
 
 constexpr std::string_view kProgram = "floodwave-plot";
-// Bins of the time axis: about one per pixel of the plot's width.
-constexpr int kPlotBins = 800;
 
 constexpr std::string_view kUsage =
     "usage: floodwave-plot [-o OUT.svg|.png|.pdf] [--csv OUT.csv|-] [--summary] [--summary-csv OUT.csv|-]\n"
@@ -137,19 +132,10 @@ class Reporter {
 struct Run {
   std::string name;
   std::optional<ResultsHeader> header;
-  std::unique_ptr<Decimator> data;
   std::unique_ptr<SummaryBuilder> summary;
-  PeakTracker peaks;
-  std::array<LoopTrace, 3> loops;
   ReadResult read;
   std::int64_t rows_without_time = 0;
 };
-
-std::unique_ptr<OutputFile> MakeOutput(const std::optional<std::string>& path, bool force, std::ostream& out) {
-  if (!path) return nullptr;
-  if (*path == "-") return std::make_unique<OutputFile>(out);
-  return std::make_unique<OutputFile>(*path, force);
-}
 
 }  // namespace
 
@@ -177,30 +163,37 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
 
   // Every output is checked before anything is read, so that a name that
   // is taken costs no time; each appears only once everything is written.
-  const std::unique_ptr<OutputFile> plot = MakeOutput(o.plot, o.force, out);
-  const std::unique_ptr<OutputFile> csv = MakeOutput(o.csv, o.force, out);
-  const std::unique_ptr<OutputFile> summary_csv = MakeOutput(o.summary_csv, o.force, out);
-  for (OutputFile* f : {plot.get(), csv.get(), summary_csv.get()}) {
-    if (f == nullptr || f->is_stdout()) continue;
+  OutputRequest request;
+  request.figure = o.plot;
+  request.rows_csv = o.csv;
+  request.summary_csv = o.summary_csv;
+  request.summary_table = o.summary;
+  request.window = o.window;
+  request.inputs = o.inputs.size();
+  request.force = o.force;
+  const std::vector<std::unique_ptr<PlotOutput>> outputs = MakePlotOutputs(request, out);
+  for (const auto& output : outputs) {
+    const OutputFile& f = output->file();
+    if (f.is_stdout()) continue;
     for (const std::string& name : o.inputs) {
       std::error_code ec;
-      if (std::filesystem::equivalent(f->path(), name, ec)) {
+      if (std::filesystem::equivalent(f.path(), name, ec)) {
         // Even with --force: the file being read is never the output.
-        report.Say(f->path(), 0, "", "is a results file being read");
+        report.Say(f.path(), 0, "", "is a results file being read");
         return kExitBadInput;
       }
     }
   }
-  for (OutputFile* f : {plot.get(), csv.get(), summary_csv.get()}) {
-    if (f != nullptr && !f->Open()) {
-      report.Say(f->path(), 0, "", f->error());
+  for (const auto& output : outputs) {
+    if (!output->file().Open()) {
+      report.Say(output->file().path(), 0, "", output->file().error());
       return kExitBadInput;
     }
   }
 
   // Rows sent to standard output cannot be taken back: the files are
   // checked whole first, so that bad input leaves nothing written there.
-  if (csv && csv->is_stdout()) {
+  if (o.csv == "-") {
     for (const std::string& name : o.inputs) {
       const ReadResult check = ReadResultsFile(name, {});
       if (!check.ok) {
@@ -210,9 +203,6 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
     }
   }
 
-  std::optional<RowCsvWriter> rows_csv;
-  if (csv) rows_csv.emplace(*csv, o.inputs.size() > 1);
-
   std::vector<Run> runs(o.inputs.size());
   for (std::size_t i = 0; i < o.inputs.size(); ++i) {
     Run& run = runs[i];
@@ -220,32 +210,13 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
     RowHandlers handlers;
     handlers.on_header = [&](const ResultsHeader& header) {
       run.header = header;
-      // The bins cover the window drawn, so a zoom keeps its detail.
-      const double from = o.window.from.value_or(0);
-      const std::optional<double> to = o.window.to ? o.window.to : header.Value(header_fields::kFieldTMAX);
-      const double width = to && *to > from ? (*to - from) / kPlotBins : 1.0;
-      run.data = std::make_unique<Decimator>(kSeriesPerRun, kPlotBins, from, width);
       run.summary = std::make_unique<SummaryBuilder>(run.name, *run.header);
-      if (rows_csv) rows_csv->Begin(run.name, *run.header);
+      for (const auto& output : outputs) output->Begin(i, run.name, *run.header);
     };
     handlers.on_row = [&](const Row& row) {
-      if (rows_csv) rows_csv->Add(row);
       run.summary->Add(row);
-      run.peaks.Add(row);
-      if (!row.time.known()) {
-        ++run.rows_without_time;
-        return;
-      }
-      const double t = row.time.value();
-      if ((o.window.from && t < *o.window.from) || (o.window.to && t > *o.window.to)) return;
-      std::array<std::optional<double>, kSeriesPerRun> v;
-      for (std::size_t s = 0; s < v.size(); ++s) {
-        if (row.values[s].known()) v[s] = row.values[s].value();
-      }
-      run.data->Add(t, v);
-      if (o.window.loop) {
-        for (std::size_t k = 0; k < 3; ++k) run.loops[k].Add(t, v[3 * k + 1], v[3 * k]);
-      }
+      if (!row.time.known()) ++run.rows_without_time;
+      for (const auto& output : outputs) output->Add(i, row);
     };
     run.read = ReadResultsFile(run.name, handlers);
     if (!run.read.ok) {
@@ -263,74 +234,35 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
   }
 
   std::vector<RunSummary> summaries;
+  summaries.reserve(runs.size());
   for (Run& run : runs) {
     summaries.push_back(run.summary->Finish(run.read));
     for (const SummaryNote& n : SummaryNotes(summaries.back())) report.Say(run.name, 0, n.kind, n.text);
   }
-
-  if (plot) {
-    std::vector<PlottedRun> plotted;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-      Run& run = runs[i];
-      PlottedRun p;
-      p.name = run.name;
-      p.header = &*run.header;
-      p.data = run.data.get();
-      p.ending = run.read.ending;
-      if (run.read.last_time) p.last_time = run.read.last_time->value();
-      p.last_time_text = run.read.last_time_text;
-      // A peak is marked where the summary's status is a real peak: one
-      // definition (companion::PeakStatusOf) for the table and the figure.
-      p.peaks = run.peaks.Largest();
-      for (std::size_t k = 0; k < 3; ++k) {
-        if (summaries[i].stations[k].peak_status != companion::PeakStatus::kPeak) p.peaks[k].reset();
-      }
-      p.loops = &run.loops;
-      plotted.push_back(std::move(p));
-    }
+  std::vector<FinishedRun> finished;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    finished.push_back({&runs[i].name, &*runs[i].header, &runs[i].read, &summaries[i]});
+  }
+  for (const auto& output : outputs) {
     std::vector<std::string> notes;
-    const std::string svg =
-        o.window.loop ? DrawLoopFigure(plotted, o.window, notes) : DrawFigure(plotted, o.window, notes);
-    if (format == FigureFormat::kSvg) {
-      plot->Write(svg);
-    } else {
-      std::string failure;
-      const std::optional<std::string> figure = RenderFigure(svg, format, failure);
-      if (!figure) {
-        report.Say(plot->path(), 0, "", failure);
-        return kExitBadInput;
-      }
-      plot->Write(*figure);
+    std::string failure;
+    if (!output->Finish(finished, notes, failure)) {
+      report.Say(output->file().path(), 0, "", failure);
+      return kExitBadInput;
     }
-    for (const std::string& n : notes) report.Say(o.plot.value_or(""), 0, "note", n);
-  }
-  if (summary_csv) {
-    summary_csv->Write(companion::SummaryCsvHeader() + "\n");
-    for (const RunSummary& s : summaries) summary_csv->Write(SummaryCsvRows(s));
-  }
-  if (o.summary) {
-    std::string table;
-    for (std::size_t i = 0; i < summaries.size(); ++i) {
-      if (i > 0) table += '\n';
-      table += SummaryTable(summaries[i]);
-    }
-    out << table;
+    for (const std::string& n : notes) report.Say(output->file().path(), 0, "note", n);
   }
 
   // The outputs appear together or not at all.
-  int status = kExitOk;
-  std::vector<OutputFile*> outputs;
-  for (OutputFile* f : {plot.get(), csv.get(), summary_csv.get()}) {
-    if (f != nullptr) outputs.push_back(f);
-  }
-  if (OutputFile* failed = OutputFile::CommitTogether(outputs)) {
+  std::vector<OutputFile*> files;
+  for (const auto& output : outputs) files.push_back(&output->file());
+  if (OutputFile* failed = OutputFile::CommitTogether(files)) {
     report.Say(failed->path(), 0, "", failed->error());
-    const auto files = std::count_if(outputs.begin(), outputs.end(), [](OutputFile* f) { return !f->is_stdout(); });
-    if (!failed->is_stdout() && files > 1) report.Say(failed->path(), 0, "note", "no other output was written either");
-    status = kExitBadInput;
+    const auto named = std::count_if(files.begin(), files.end(), [](OutputFile* f) { return !f->is_stdout(); });
+    if (!failed->is_stdout() && named > 1) report.Say(failed->path(), 0, "note", "no other output was written either");
+    return kExitBadInput;
   }
-  if (o.summary && !out.flush()) status = kExitBadInput;
-  return status;
+  return kExitOk;
 }
 
 }  // namespace floodwave::plot

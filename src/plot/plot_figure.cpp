@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 #include "companion/wave_events.h"
@@ -14,6 +15,13 @@
 
 namespace floodwave::plot {
 namespace {
+
+// A time in seconds with the results file's two decimals.
+std::string SecondsText(double t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", t);
+  return text;
+}
 
 using drawing::LinearScale;
 using drawing::NiceTicks;
@@ -572,7 +580,8 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
     const bool inside = at >= kLeft && at <= kRight;
     const double xx = std::clamp(at, kLeft, kRight);
     const bool normal = r.ending == Ending::kNormal;
-    const char* colour = normal ? "#444" : "#C00000";
+    const bool unstable = r.oscillating_from || !r.not_a_number_from.empty();
+    const char* colour = normal && !unstable ? "#444" : "#C00000";
     // The line starts at the panels so that it crosses no other run's
     // label; the label stands above it, in the run's colour of ending.
     if (inside) {
@@ -581,6 +590,8 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
     std::string label = std::string(EndingText(r.ending));
     label += normal ? ", T = " : " after T = ";
     label += r.last_time_text + " s";
+    if (r.oscillating_from) label += "; oscillating from T = " + SecondsText(*r.oscillating_from) + " s";
+    if (!r.not_a_number_from.empty()) label += "; not a number from T = " + r.not_a_number_from + " s";
     if (runs.size() > 1) label = names[static_cast<std::size_t>(&r - runs.data())] + ": " + label;
     // Beside the line, on the side with room: the right half's to its
     // left, the left half's to its right, unless the label would run off

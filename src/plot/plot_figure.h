@@ -54,6 +54,11 @@ struct PlottedRun {
   std::string last_time_text;
   std::array<std::optional<StationPeak>, 3> peaks;  // marked: the real peaks alone
   const std::array<LoopTrace, 3>* loops = nullptr;  // the stations' loops, with --loop
+  // Where the run went wrong without a run check stopping it: its
+  // discharges oscillate from this time (s), its rows hold values that
+  // are not numbers from this printed time.
+  std::optional<double> oscillating_from;
+  std::string not_a_number_from;
 };
 
 // What the figure shows: the stretch of time (from 0 to the end of the

@@ -52,10 +52,22 @@ std::optional<double> SectionWaveCelerity(float B, float m, float h) {
 
 SummaryBuilder::SummaryBuilder(std::string file, const ResultsHeader& header)
     : file_(std::move(file)), header_(header), Qo_(Scaled(header[hf::kFieldQo], 3)),
-      QMAX_(Scaled(header[hf::kFieldQMAX], 3)) {}
+      QMAX_(Scaled(header[hf::kFieldQMAX], 3)) {
+  if (Qo_ && QMAX_) {
+    const double least = companion::LeastSwing(static_cast<double>(*Qo_), static_cast<double>(*QMAX_));
+    for (Track& tr : tracks_) tr.swings.emplace(least);
+  }
+}
 
 void SummaryBuilder::Add(const Row& row) {
   const std::optional<std::int64_t> t = Scaled(row.time, 2);
+  if (not_a_number_from_.empty()) {
+    for (const FieldValue& v : row.values) {
+      if (v.kind != FieldValue::Kind::kNotFinite) continue;
+      not_a_number_from_ = row.time.known() ? std::string(row.time.text) : std::string("?");
+      break;
+    }
+  }
   for (int k = 1; k <= 3; ++k) {
     Track& tr = tracks_[static_cast<std::size_t>(k - 1)];
     const std::optional<std::int64_t> q = Scaled(row.Q(k), 3);
@@ -68,6 +80,13 @@ void SummaryBuilder::Add(const Row& row) {
       tr.after_pending = false;
     }
     if (!q) ++tr.missing_q;
+    if (tr.swings) {
+      if (q && t) {
+        tr.swings->Add(static_cast<double>(*t), static_cast<double>(*q));
+      } else {
+        tr.swings->Skip();
+      }
+    }
     if (q && companion::TakesTheLargest(*q, tr.peak_q)) {
       tr.place.row = rows_;
       tr.place.known_before = tr.previous_known;
@@ -94,12 +113,19 @@ void SummaryBuilder::Add(const Row& row) {
         tr.volume += dt * (*q + *q0);
         if (Qo_ && QMAX_) {
           const Int128 part = dt * (*q + *q0 - 2 * *Qo_);
-          if (tr.previous_departs || companion::HasArrived(*q, *Qo_, *QMAX_)) {
+          const bool departs = companion::HasArrived(*q, *Qo_, *QMAX_);
+          if (tr.previous_departs || departs) {
             tr.flood += tr.flood_tail + part;
             tr.flood_tail = 0;
             tr.event_begun = true;
+            tr.event_open = true;
+          } else if (tr.event_open) {
+            tr.flood += part;
           } else if (tr.event_begun) {
             tr.flood_tail += part;
+          }
+          if (tr.event_open && !departs && companion::EventCloses(*q, *q0, *Qo_)) {
+            tr.event_open = false;
           }
         }
       } else {
@@ -122,6 +148,7 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
   s.ending = read.ending;
   s.last_time = read.last_time ? read.last_time_text : std::string();
   s.rows = read.rows;
+  s.not_a_number_from = not_a_number_from_;
 
   const std::optional<std::int64_t> QMAX = Scaled(header_[hf::kFieldQMAX], 3);
   const auto TPEAK = header_.Value(hf::kFieldTPEAK), TDECAY = header_.Value(hf::kFieldTDECAY);
@@ -152,6 +179,10 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
     companion::LargestPlace place = tr.place;
     place.rows = tr.peak_q ? rows_ : 0;
     place.stopped_while_inflow_rises = stopped_while_inflow_rises;
+    const std::optional<double> swings_from = tr.swings ? tr.swings->first() : std::nullopt;
+    place.unstable = (swings_from && tr.peak_time && static_cast<double>(*tr.peak_time) >= *swings_from) ||
+                     (stopped_by_a_check && !stopped_while_inflow_rises &&
+                      place.row + companion::kRowsBeforeACheck >= place.rows && place.row + 1 < place.rows);
     std::optional<bool> arrived;
     if (tr.peak_q && Qo_ && QMAX) arrived = companion::HasArrived(*tr.peak_q, *Qo_, *QMAX);
     status[k] = companion::PeakStatusOf(place, arrived);
@@ -187,6 +218,13 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
     if (any_row_ && tr.volume_complete) {
       st.volume_m3 = static_cast<double>(tr.volume) / kVolumeScale;
       if (Qo_ && QMAX_) st.flood_volume_m3 = static_cast<double>(tr.flood) / kVolumeScale;
+    }
+    if (const std::optional<double> from = tr.swings ? tr.swings->first() : std::nullopt) {
+      st.oscillating_from_s = *from / 100;
+      if (!s.oscillating_from_s || *st.oscillating_from_s < *s.oscillating_from_s) {
+        s.oscillating_from_s = st.oscillating_from_s;
+        s.oscillating_station = st.station;
+      }
     }
     if (st.peak_status != companion::PeakStatus::kPeak) continue;
     // Both on the printed thousandths by one formula, so that the same

@@ -11,8 +11,10 @@
 // digits; the flood volume is the same with Q - Q0 over the event only:
 // from the interval that reaches the first row departing from Q0 by more
 // than the arrival tolerance (companion::HasArrived) to the interval that
-// leaves the last such row, so that a station settling a little off Q0
-// adds no tail that grows with the duration of the run.
+// leaves the last such row, and on through the tail while the flow keeps
+// falling back towards Q0 (companion::EventCloses), so that a station
+// settling a little off Q0 adds no tail that grows with the duration of
+// the run.
 #pragma once
 
 #include <array>
@@ -25,8 +27,7 @@
 
 namespace floodwave::plot {
 
-// Exact sums of products of printed digits over millions of rows.
-__extension__ typedef __int128 Int128;
+using companion::Int128;
 
 struct StationSummary {
   int station = 0;  // 1 to 3
@@ -47,6 +48,9 @@ struct StationSummary {
   std::optional<double> flood_volume_m3;
   std::optional<double> continuity_pct;
   std::optional<double> kinematic_peak_ms;  // dQ/dA at the depth of the peak's row
+  // Where the discharges begin to swing with the scheme's oscillation
+  // (companion::OscillationDetector), in seconds.
+  std::optional<double> oscillating_from_s;
 };
 
 struct RunSummary {
@@ -64,6 +68,12 @@ struct RunSummary {
   std::int64_t rows = 0;
   bool outlasted_wave = false;
   int reference = 1;  // the station lags and attenuation are taken from
+  // The earliest oscillation of any station, and that station.
+  std::optional<double> oscillating_from_s;
+  int oscillating_station = 0;
+  // The time of the first row holding a value that is not a number (NaN or
+  // an infinity) at any station, as printed; empty when none does.
+  std::string not_a_number_from;
   // B, m, Jf, n, hn, LT, Qo, QMAX, DT, NDIV as the header page prints them,
   // empty where not given.
   std::array<std::string, 10> run_data;
@@ -97,6 +107,7 @@ class SummaryBuilder {
     Int128 flood = 0;       // over the event
     Int128 flood_tail = 0;  // since the last departing row, not yet in it
     bool event_begun = false;
+    bool event_open = false;  // summing the tail that follows the last departing row
     bool previous_departs = false;
     bool volume_complete = true;  // no gap in the rows
     std::optional<std::int64_t> last_q;
@@ -105,6 +116,9 @@ class SummaryBuilder {
     bool after_pending = false;  // the row after the largest not read yet
     bool previous_known = false;
     std::int64_t missing_q = 0;
+    // The scheme's oscillation in the discharges, on hundredths of a second
+    // and thousandths of m3/s; nothing without Qo and QMAX.
+    std::optional<companion::OscillationDetector> swings;
   };
   std::string file_;
   const ResultsHeader& header_;
@@ -114,6 +128,7 @@ class SummaryBuilder {
   std::array<std::optional<std::int64_t>, 3> previous_q_;
   bool any_row_ = false;
   std::int64_t rows_ = 0;
+  std::string not_a_number_from_;
 };
 
 }  // namespace floodwave::plot

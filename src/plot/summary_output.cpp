@@ -52,6 +52,7 @@ SummaryCells Figures(const RunSummary& run, const StationSummary& st) {
   cell(Col::kKinematicCelerityPeak) = Fixed(st.kinematic_peak_ms, 3);
   cell(Col::kDynamicCeleritySectionPlus) = Fixed(run.dynamic_section_plus_ms, 3);
   cell(Col::kDynamicCeleritySectionMinus) = Fixed(run.dynamic_section_minus_ms, 3);
+  cell(Col::kOscillatingFrom) = Fixed(st.oscillating_from_s, 2);
   for (std::size_t k = 0; k < run.run_data.size(); ++k) c[companion::IndexOf(Col::kB) + k] = run.run_data[k];
   return c;
 }
@@ -129,6 +130,14 @@ std::string SummaryTable(const RunSummary& run) {
          " (C0 = sqrt(g hn), a rectangle's), with the section's sqrt(g A/T) " + shown(run.dynamic_section_plus_ms) +
          ", " + shown(run.dynamic_section_minus_ms) + "\n";
   out += "reference station (the most upstream): " + std::to_string(run.reference) + "\n";
+  if (run.oscillating_from_s) {
+    out += "unstable: the discharges oscillate from T = " + Fixed(run.oscillating_from_s, 2) + " s (station " +
+           std::to_string(run.oscillating_station) +
+           "): the time step is too long for this grid; no peak is taken from the oscillation\n";
+  }
+  if (!run.not_a_number_from.empty()) {
+    out += "unstable: values that are not numbers from T = " + run.not_a_number_from + " s\n";
+  }
   if (!run.stations[static_cast<std::size_t>(run.reference - 1)].continuity_pct) {
     out += "continuity: not computed (the wave had not passed every station by the last row, or rows have gaps)\n";
   }
@@ -145,6 +154,13 @@ std::vector<SummaryNote> SummaryNotes(const RunSummary& run) {
       note += "; its largest discharge is next to a missing cell, so no attenuation, lag or celerity is given";
     }
     notes.push_back({"note", note});
+  }
+  for (const StationSummary& st : run.stations) {
+    if (!st.oscillating_from_s) continue;
+    notes.push_back({"warning", "station " + std::to_string(st.station) + ": the discharges oscillate from T = " +
+                                    Fixed(st.oscillating_from_s, 2) +
+                                    " s: the time step is too long for this grid (a shorter DT, or a coarser grid, "
+                                    "is stable)"});
   }
   for (const StationSummary& st : run.stations) {
     if (!st.continuity_pct || !(std::fabs(*st.continuity_pct) > kContinuityWarningPercent)) continue;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -149,6 +150,30 @@ TEST(PlotCommand, DefaultsAndWhatGoesToStandardOutput) {
   EXPECT_EQ(csv.out.rfind("time_s,station,", 0), 0u) << "the CSV alone";
   EXPECT_EQ(CsvRows(csv.out).size(), 1u + 5 * 3);
   EXPECT_EQ(FilesIn(dir.path()).size(), 2u) << "no plot unless asked for with -o";
+}
+
+// Standard output is one of the outputs committed together: a summary
+// printed beside a file that could not be written whole would read as a
+// finished job.
+TEST(PlotCommand, TheSummaryOnStandardOutputWaitsForTheFiles) {
+  TempDir dir;
+  WriteFile(dir / "a.res", ResultsText(Channel(), Rows(400), Ending::kNormal));
+  floodwave::testing::ChildOptions options;
+  options.args = {"--csv", "rows.csv", "--summary", "a.res"};
+  options.input_kind = floodwave::testing::ChildInput::kDevNull;
+  options.file_size_limit = 4000;  // the CSV of 400 rows is larger
+  options.ignored_signal = SIGXFSZ;
+  const floodwave::testing::ProgramRun cut = floodwave::testing::RunChild(FLOODWAVE_PLOT_EXE, dir.path(), options);
+  EXPECT_EQ(cut.exit_status, kExitBadInput);
+  EXPECT_NE(cut.err.find("rows.csv: File too large"), std::string::npos) << cut.err;
+  EXPECT_EQ(cut.out, "") << "no summary of a job that failed";
+  EXPECT_EQ(FilesIn(dir.path()).size(), 1u) << "no CSV, no hidden file";
+
+  options.file_size_limit.reset();
+  const floodwave::testing::ProgramRun whole = floodwave::testing::RunChild(FLOODWAVE_PLOT_EXE, dir.path(), options);
+  EXPECT_EQ(whole.exit_status, kExitOk) << whole.err;
+  EXPECT_NE(whole.out.find("normal end"), std::string::npos) << whole.out;
+  EXPECT_EQ(FilesIn(dir.path()).size(), 2u);
 }
 
 TEST(PlotCommand, SummaryCsvNamesEachEnding) {

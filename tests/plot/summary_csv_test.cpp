@@ -23,7 +23,8 @@ TEST(SummaryCsv, HeaderIsTheDocumentedOne) {
             "attenuation_qmax_pct,attenuation_first_pct,lag_s,peak_celerity_ms,kinematic_celerity_ms,"
             "dynamic_celerity_plus_ms,dynamic_celerity_minus_ms,volume_m3,flood_volume_m3,continuity_pct,"
             "ending,last_time_s,peak_status,B_m,m,Jf,n,hn_m,LT_m,Qo_m3s,QMAX_m3s,DT_s,NDIV,"
-            "kinematic_celerity_peak_ms,dynamic_celerity_section_plus_ms,dynamic_celerity_section_minus_ms");
+            "kinematic_celerity_peak_ms,dynamic_celerity_section_plus_ms,dynamic_celerity_section_minus_ms,"
+            "oscillating_from_s");
 }
 
 TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {

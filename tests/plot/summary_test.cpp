@@ -291,6 +291,73 @@ TEST(SummaryContinuity, TheFloodVolumeIsTheEventsWhateverTheDuration) {
   EXPECT_NE(third[60].at("volume_m3"), third[600].at("volume_m3")) << "the whole run's volume does grow";
 }
 
+// Runs of the program: the rectangle keeps its volume (the whole run's
+// volumes agree within 0.04 %), and the slow tail behind its wave, which
+// carries about 2 % of the flood volume at the downstream stations, belongs
+// to the event; the trapezoid loses volume for real (its continuity
+// equation is a rectangle's) and is warned of.
+TEST(SummaryContinuity, ATailIsNoLossButATrapezoidsImbalanceIs) {
+  const struct {
+    std::string answers;
+    bool warned;
+  } cases[] = {
+      {"5\n0\n0.0005\n0.025\n1.5\n2000\n300\n20\n900\nN\n20\n2\n14400\n1 11 21\n30\nR.RES\n", false},
+      {WorkedAnswers("0.125", "40000", "480", "R.RES"), true},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    MakeResults(dir, c.answers);
+    const CommandRun r = Plot({"--summary-csv", "-", dir / "R.RES"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto stations = ByStation(r.out);
+    ASSERT_FALSE(stations.at("3").at("continuity_pct").empty()) << "the wave has passed";
+    EXPECT_EQ(std::fabs(std::stod(stations.at("3").at("continuity_pct"))) > 1, c.warned);
+    EXPECT_EQ(r.err.find("warning: station 3: its flood volume differs") != std::string::npos, c.warned) << r.err;
+  }
+}
+
+// Runs of the program at time steps its run checks let pass but the
+// scheme does not keep stable: the discharges oscillate at the stations
+// downstream, and a swing is no peak.
+TEST(SummaryStability, ASwingOfAnUnstableRunIsNoPeak) {
+  std::string rough = WorkedAnswers("0.25", "7200", "240", "R.RES");
+  rough.replace(rough.find("\n0.03\n"), 6, "\n0.02\n");
+  const struct {
+    const char* what;
+    std::string answers;
+    std::array<const char*, 3> status;
+    std::array<const char*, 3> oscillating_from;
+  } cases[] = {
+      {"worked channel, DT 0.125 s", WorkedAnswers("0.125", "7200", "480", "R.RES"), {"peak", "peak", "peak"},
+       {"", "", ""}},
+      // The peaks came before the oscillation began.
+      {"worked channel, DT 0.25 s", WorkedAnswers("0.25", "7200", "240", "R.RES"), {"peak", "peak", "peak"},
+       {"", "5820.00", "6780.00"}},
+      // Stopped by the depth check after the inflow's peak: the largest
+      // discharges downstream (611 m3/s where the inflow peaks at 300) are
+      // the instability's.
+      {"worked channel, n = 0.02, DT 0.25 s", rough, {"peak", "unstable", "unstable"}, {"", "3900.00", "4920.00"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const floodwave::testing::ProgramRun run = floodwave::testing::RunProgram(FLOODWAVE_EXE, dir.path(), c.answers);
+    ASSERT_TRUE(std::filesystem::exists(dir / "R.RES")) << c.what << run.err;
+    const CommandRun r = Plot({"--summary-csv", "-", dir / "R.RES"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto stations = ByStation(r.out);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Table& st = stations.at(std::to_string(k + 1));
+      EXPECT_EQ(st.at("peak_status"), c.status[k]) << c.what << ", station " << k + 1;
+      EXPECT_EQ(st.at("oscillating_from_s"), c.oscillating_from[k]) << c.what << ", station " << k + 1;
+      if (st.at("peak_status") != std::string("peak")) {
+        EXPECT_EQ(st.at("attenuation_qmax_pct"), "") << c.what;
+      }
+    }
+    const bool oscillates = std::string(c.oscillating_from[2]) != "";
+    EXPECT_EQ(r.err.find("the discharges oscillate from T = ") != std::string::npos, oscillates) << r.err;
+  }
+}
+
 TEST(SummaryContinuity, AnErrorAboveOnePercentIsWarnedOf) {
   TempDir dir;
   const RunData run = Channel();

@@ -50,7 +50,7 @@ void ExpectRenders(const TempDir& dir, const std::string& svg) {
 
 TEST(SvgRender, WorkedExampleHasItsLinesAndLabels) {
   TempDir dir;
-  MakeResults(dir, WorkedAnswers("0.25", "7200", "240", "WAVE.RES"));
+  MakeResults(dir, WorkedAnswers("0.125", "7200", "480", "WAVE.RES"));
   const CommandRun plot = Plot({dir / "WAVE.RES"});  // plot beside the file, summary printed
   ASSERT_EQ(plot.status, 0) << plot.err;
   const std::string svg = ReadFile(dir / "WAVE.RES.svg");
@@ -62,7 +62,7 @@ TEST(SvgRender, WorkedExampleHasItsLinesAndLabels) {
   for (const char* label :
        {"station 1: node 1, x = 0 m", "station 2: node 51, x = 2500 m", "station 3: node 101, x = 5000 m",
         "discharge (m³/s)", "depth (m)", "velocity (m/s)", "time (s)", "normal end, T = 7200.00 s",
-        "B = 10 m, m = 2, Jf = 0.0005, n = 0.03, hn = 2.5 m, LT = 5000 m, DT = 0.25 s"}) {
+        "B = 10 m, m = 2, Jf = 0.0005, n = 0.03, hn = 2.5 m, LT = 5000 m, DT = 0.125 s"}) {
     EXPECT_EQ(Count(svg, std::string(">") + label + "<"), 1u) << label;
   }
   // Round ticks of the time axis.

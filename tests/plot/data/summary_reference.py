@@ -8,13 +8,11 @@ Usage: summary_reference.py RESULTS BACK_TO_QO_PERCENT > reference.csv
 The events are those of src/companion/wave_events.h: a station's peak is
 the first row that reaches its greatest discharge, and its flow is back to
 Qo when it differs from Qo by no more than BACK_TO_QO_PERCENT of its peak's
-height above Qo (the test passes the program's own tolerance).
-
-The columns are read at the positions the results file is documented with
-(header page fields and the 124-column station rows); sums are exact
-fractions of the printed decimals; the kinematic celerity dQ/dA at hn is a
-central difference of Manning's discharge over the trapezoid's area, not
-the closed form the program uses.
+height above Qo (the test passes the program's own tolerance). A flood
+volume is summed from the interval reaching the first row departing from Qo
+by more than 1 % of QMAX - Qo, through the last such row, and on through
+each following row that comes strictly closer to Qo from the same side;
+the first that does not (or the last row) ends it.
 """
 import csv
 import math
@@ -98,6 +96,13 @@ def main(path, back_to_qo_percent):
         first = max(departs[0], 1) if departs else len(rows)
         last = min(departs[-1] + 1, len(rows) - 1) if departs else 0
         flood = sum((t[j] - t[j - 1]) * (q[j] + q[j - 1] - 2 * Qo) / 2 for j in range(first, last + 1))
+        # ... and on through the tail while it falls back towards Qo.
+        if departs:
+            j = last
+            while (j < len(rows) - 1 and q[j] != Qo and (q[j] > Qo) == (q[j - 1] > Qo)
+                   and abs(q[j] - Qo) < abs(q[j - 1] - Qo)):
+                j += 1
+                flood += (t[j] - t[j - 1]) * (q[j] + q[j - 1] - 2 * Qo) / 2
         peaks.append((peak, t[i], rows[i][1][k][1]))
         floods.append(flood)
         volumes.append(volume)
