@@ -37,7 +37,10 @@ Scheme MakeScheme(const RunData& run, const KernelTable& kernel) {
 namespace {
 
 // The first node, from 2 on, where a check fails: the depth check, then the
-// Courant check, as ordered comparisons. NN when none does.
+// Courant check. Each asks whether its condition holds, so that a value
+// that is not a number (a depth, a velocity or a celerity gone NaN) fails
+// it and stops the run where it first appears, instead of running on to a
+// normal end with NaN in the rows. NN when none fails.
 struct Stop {
   int node;
   RunCheck check;
@@ -47,8 +50,8 @@ Stop FirstFailure(const Scheme& s, const InteriorScratch& w) {
   const Stop none = {s.NN, RunCheck::kPassed};
   if (!s.kernel->any_check_fails(s, w)) return none;
   for (int i = 2; i < s.NN; ++i) {
-    if (w.Hn[i] <= 0) return {i, RunCheck::kDepth};
-    if (s.fourDT > w.limit[i]) return {i, RunCheck::kCourant};
+    if (!(w.Hn[i] > 0)) return {i, RunCheck::kDepth};
+    if (!(s.fourDT <= w.limit[i])) return {i, RunCheck::kCourant};
   }
   return none;
 }

@@ -35,12 +35,13 @@
 //   radius       R  = <A(Hn) / P(Hn)>,  A = (m*Hn + B)*Hn,  P = B + (2*Hn)*sqrt(m*m + 1)
 //   friction     F  = R^(4/3) / (((n*n)*g)*DT)
 //   velocity     Un = (sqrt((4*K + F)*F) - F)*0.5      positive root of Un^2 + F*Un - F*K
-//   Courant      c  = sqrt(g*<Hn>),  limit = DX / (c + |Un|),  stop if 4*DT > limit
+//   Courant      c  = sqrt(g*<Hn>),  limit = DX / (c + |Un|),  stop unless 4*DT <= limit
 //   discharge    Q  = <Un*(<Hn>*<m*Hn + B>)>
 //
 // with the friction taken at the new velocity, and two run checks: the new
-// depth stays above zero, and 4*DT <= DX / (c + |Un|). The checks are
-// ordered comparisons, so a not-a-number depth or velocity passes them.
+// depth stays above zero, and 4*DT <= DX / (c + |Un|). Each stops the run
+// unless its condition holds, so a not-a-number depth stops it at the depth
+// check and a not-a-number velocity or celerity at the Courant check.
 //
 // At the ends (boundaries.h), continuity with a one-sided difference looking
 // into the channel, forward at node 1 and backward at node N = NN:
@@ -101,8 +102,8 @@ Scheme MakeScheme(const RunData& run, const KernelTable& kernel);
 
 enum class RunCheck {
   kPassed,   // every interior node computed
-  kDepth,    // a new depth was zero or negative
-  kCourant,  // the Courant condition failed
+  kDepth,    // a new depth was zero, negative or not a number
+  kCourant,  // the Courant condition failed (or could not be evaluated: NaN)
 };
 
 // The interior nodes 2 to NN-1. Reads level 1, writes level 2 as if in

@@ -147,10 +147,10 @@ bool AnyCheckFails(const Scheme& s, const InteriorScratch& w) {
   const int lanes = static_cast<int>(hn::Lanes(d));
   const auto zero = hn::Zero(d);
   const auto fourDT = hn::Set(d, s.fourDT);
-  // ordered comparisons: a lane holding not-a-number fails neither
+  // a lane fails unless both conditions hold, so that not-a-number fails
   const auto fails = [&](int i) {
-    return hn::VecFromMask(d, hn::Or(hn::Le(hn::LoadU(d, &w.Hn[i]), zero),
-                                     hn::Gt(fourDT, hn::LoadU(d, &w.limit[i]))));
+    return hn::VecFromMask(d, hn::Not(hn::And(hn::Gt(hn::LoadU(d, &w.Hn[i]), zero),
+                                              hn::Le(fourDT, hn::LoadU(d, &w.limit[i])))));
   };
   // the lanes of every block gathered without a branch, then one test
   auto any = hn::Zero(d);

@@ -129,6 +129,11 @@ def manning(B, m, Jf, n, H):
     return V, f32(A) * V
 
 
+def sqrt_or_nan(x):
+    """The C library's sqrt: NaN below zero, where math.sqrt raises."""
+    return math.sqrt(x) if x >= 0 else math.nan
+
+
 def celerity(H):
     return math.sqrt(G * H)
 
@@ -184,16 +189,16 @@ def march(run):
         for i in range(2, NN):
             Hn = H[i] + ((r * 0.5) * ((U[i] * (H[i - 1] - H[i + 1])) + (H[i] * (U[i - 1] - U[i + 1]))))
             Hn_[i] = f32(Hn)
-            if Hn <= 0:
+            if not Hn > 0:  # zero, negative or not a number
                 return rows, "depth"
             K = f32(((((U[i - 1] - U[i + 1]) * U[i]) + ((H[i - 1] - H[i + 1]) * G)) * r) * 0.5
                     + (U[i] + ((DT * G) * Jf)))
             R = f32((Hn * (m * Hn + B)) / (((2 * Hn) * root) + B))
             F = powf(R, FOUR_THIRDS) / (((n * n) * G) * DT)
-            Un = (math.sqrt((4 * K + F) * F) - F) * 0.5
+            Un = (sqrt_or_nan((4 * K + F) * F) - F) * 0.5
             Un_[i] = f32(Un)
             c = math.sqrt(G * f32(Hn))
-            if 4 * DT > DX / (c + abs(Un)):
+            if not 4 * DT <= DX / (c + abs(Un)):  # a NaN velocity fails it too
                 return rows, "courant"
             Qn_[i] = f32(Un * (f32(Hn) * f32(m * Hn + B)))
         # downstream

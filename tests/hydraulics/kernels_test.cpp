@@ -8,6 +8,7 @@
 #include "hydraulics/kernels.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -280,6 +281,31 @@ TEST_P(InteriorPasses, AStopAtEachNodeStoresWhatTheNodeByNodeUpdateStores) {
     EXPECT_EQ(ExpectSameAsNodeByNode(s, courant), RunCheck::kCourant);
     EXPECT_EQ(ExpectSameAsNodeByNode(s, both), RunCheck::kDepth);
   }
+}
+
+TEST_P(InteriorPasses, AValueThatIsNotANumberFailsTheCheckWhereItAppears) {
+  // A velocity that is not a number reaches the new depths of the nodes
+  // beside it: the depth check stops the run at the first of them.
+  const RunData run = WaveChannel(kNodeCapacity);
+  const FlowState wave = WaveState(run, 400);
+  for (int at = 2; at < run.NN; ++at) {
+    FlowState state = wave;
+    state.u(FlowState::kCurrent, at + 1) = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(ExpectSameAsNodeByNode(Of(run), state), RunCheck::kDepth) << "node " << at;
+  }
+  // A fast reversed flow on a long reach: the depth stays, the Courant
+  // limit would hold, but the friction term leaves no real velocity (the
+  // root of a negative number): the Courant check cannot hold and stops it.
+  const RunData reach = WaveChannel(3);
+  FlowState reversed = WaveState(reach, 0);
+  for (int i = 1; i <= 3; ++i) {
+    reversed.h(FlowState::kCurrent, i) = 6.0f;
+    reversed.u(FlowState::kCurrent, i) = -300.0f;
+  }
+  EXPECT_EQ(ExpectSameAsNodeByNode(Of(reach), reversed), RunCheck::kCourant);
+  FlowState after = reversed;
+  UpdateInteriorNodes(Of(reach), after);
+  EXPECT_TRUE(std::isnan(after.u(FlowState::kNew, 2))) << "the velocity the check stopped at";
 }
 
 TEST_P(InteriorPasses, TakesTheSameStepsAsThePlainKernelThroughAWholeFlood) {

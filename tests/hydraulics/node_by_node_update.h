@@ -28,7 +28,7 @@ inline RunCheck UpdateInteriorNodesNodeByNode(const Scheme& s, FlowState& state)
     const double Hn = Hi + (s.halfDTDX * flux);
     const float Hr = static_cast<float>(Hn);
     state.h(FlowState::kNew, i) = Hr;
-    if (Hn <= 0) return RunCheck::kDepth;
+    if (!(Hn > 0)) return RunCheck::kDepth;
 
     const double advection = ((dU * Ui) + (dH * g)) * s.DTDX;
     const double K = static_cast<float>((advection * 0.5) + (Ui + s.DTgJf));
@@ -39,7 +39,7 @@ inline RunCheck UpdateInteriorNodesNodeByNode(const Scheme& s, FlowState& state)
     state.u(FlowState::kNew, i) = static_cast<float>(Un);
 
     const double c = WaveCelerity(Hr);
-    if (s.fourDT > s.DX / (c + std::fabs(Un))) return RunCheck::kCourant;
+    if (!(s.fourDT <= s.DX / (c + std::fabs(Un)))) return RunCheck::kCourant;
 
     const double top = static_cast<float>(s.section.m * Hn + s.section.B);
     state.q(FlowState::kNew, i) = static_cast<float>(Un * (Hr * top));
