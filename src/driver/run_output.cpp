@@ -3,8 +3,10 @@
 #include "driver/run_output.h"
 
 #include <span>
+#include <string>
 
 #include "core/channel_numbers.h"
+#include "output_times/output_times.h"
 #include "report/header_page.h"
 #include "report/station_row.h"
 #include "report_tables/run_end_blocks.h"
@@ -24,6 +26,24 @@ void ToConsoleAndResults(const Block& block) {
   textio::WriteLayout(kResultsChannel, block);
 }
 
+// The page as one write: the file holds all of it or none of it.
+void WriteHeaderPage(const RunData& run) {
+  const textio::ActiveCall call("WriteHeaderPage");
+  std::string page;
+  page.reserve(kHeaderPageBytes);
+  AppendHeaderPage(page, run);
+  textio::WriteToChannel(kResultsChannel, page);
+}
+
+// A row composed straight into the results channel's buffer, from values
+// read before the channel is locked: nothing is allocated or copied.
+void WriteStationRow(float T, const FlowState& state, const std::array<std::int32_t, 3>& NSTAT) {
+  const textio::ActiveCall call("WriteStationRow");
+  const std::array<float, 10> values = StationRowValues(T, state, NSTAT);
+  textio::ComposeToChannel(kResultsChannel, kStationRowBytes,
+                           [&values](char* out) { return ComposeStationRow(out, values); });
+}
+
 }  // namespace
 
 // The header page is handed to the system before the first time step, so
@@ -31,13 +51,13 @@ void ToConsoleAndResults(const Block& block) {
 // a results file that says what it was computed from. The rows keep the
 // channel's buffer.
 void RunOutput::Start() {
-  WriteHeaderPage(run_, kResultsChannel);
+  WriteHeaderPage(run_);
   textio::WriteOutChannel(kResultsChannel);
 }
 
 void RunOutput::OfferTime(float T, const FlowState& state) {
   progress_.OfferTime(T);
-  WriteStationRow(T, run_.DT, run_.NFREQ, state, run_.NSTAT, kResultsChannel);
+  if (IsOutputTime(T, run_.DT, run_.NFREQ)) WriteStationRow(T, state, run_.NSTAT);
 }
 
 void RunOutput::Stopped(RunStop why) {
