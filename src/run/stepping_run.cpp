@@ -1,6 +1,7 @@
 #include "run/stepping_run.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -26,6 +27,83 @@ std::optional<std::int64_t> Thousandths(float value) {
   const auto read = companion::ParseField(std::string_view(field, kWidth), 3);
   if (!read || !read->known()) return std::nullopt;
   return read->scaled;
+}
+
+
+// Four nodes at a time, in the compiler's generic vectors of four floats,
+// which every target holds in one register (SSE2 on x86-64, NEON): no
+// dispatch of its own. The envelope is taken at every step, and one node at
+// a time it would cost a long run a seventh of its time; eight at a time
+// (AVX2, dispatched) gains nothing measurable over four. A comparison with
+// a NaN is false in every lane, as it is for one node, so both ways keep
+// the same maxima and times.
+using Float4 = float __attribute__((vector_size(16)));
+
+struct EnvelopeArrays {
+  const float* q;  // the current level of node 1, every second float
+  const float* h;
+  const float* u;
+  float* Qmax;
+  float* Hmax;
+  float* Umax;
+  float* tQ;
+  float* tH;
+};
+
+template <class V>
+[[gnu::always_inline]] inline V Load(const float* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void Store(float* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Nodes k to k + 3 of the current level, from the eight floats at `first`
+// (the two levels of each node side by side).
+[[gnu::always_inline]] inline Float4 Evens(const float* first) {
+  return __builtin_shufflevector(Load<Float4>(first), Load<Float4>(first + 4), 0, 2, 4, 6);
+}
+
+template <class Mask>
+[[gnu::always_inline]] inline bool AnyLane(Mask mask) {
+  std::uint64_t words[sizeof(Mask) / 8];
+  std::memcpy(words, &mask, sizeof words);
+  return (words[0] | words[1]) != 0;
+}
+
+// Nodes k to k + 3 into the envelope. Taking a node twice at the same time
+// changes nothing: only a greater value replaces the maximum.
+[[gnu::always_inline]] inline void TakeBlock(const EnvelopeArrays& a, int k, Float4 T4) {
+  const Float4 q4 = Evens(a.q + 2 * k);
+  const Float4 h4 = Evens(a.h + 2 * k);
+  const Float4 u4 = Evens(a.u + 2 * k);
+  const Float4 Qmax4 = Load<Float4>(a.Qmax + k);
+  const Float4 Hmax4 = Load<Float4>(a.Hmax + k);
+  const Float4 Umax4 = Load<Float4>(a.Umax + k);
+  const auto q_up = q4 > Qmax4;
+  const auto h_up = h4 > Hmax4;
+  const auto u_up = u4 > Umax4;
+  // Once the wave has passed, no maximum changes at most steps.
+  if (!AnyLane(q_up | h_up | u_up)) return;
+  Store(a.Qmax + k, q_up ? q4 : Qmax4);
+  Store(a.tQ + k, q_up ? T4 : Load<Float4>(a.tQ + k));
+  Store(a.Hmax + k, h_up ? h4 : Hmax4);
+  Store(a.tH + k, h_up ? T4 : Load<Float4>(a.tH + k));
+  Store(a.Umax + k, u_up ? u4 : Umax4);
+}
+
+// Every node when there are at least four, the last block overlapping the
+// one before it; returns the nodes taken (none for fewer than four).
+int TakeEnvelopeBlocks(const EnvelopeArrays& a, int nodes, float T) {
+  if (nodes < 4) return 0;
+  const Float4 T4 = {T, T, T, T};
+  for (int k = 0; k + 4 <= nodes; k += 4) TakeBlock(a, k, T4);
+  if (nodes % 4 != 0) TakeBlock(a, nodes - 4, T4);
+  return nodes;
 }
 
 }  // namespace
@@ -59,10 +137,6 @@ Advance SteppingRun::Step() {
   return status_;
 }
 
-// The envelope is taken at every step, one node at a time: at most 101
-// nodes of three comparisons each, beside a step that updates every node.
-// Only a greater value replaces a maximum, and a comparison with a NaN is
-// false, so a NaN never does.
 void SteppingRun::TakeLevel() {
   const int nodes = scheme_.NN;
   const float T = T_;
@@ -74,8 +148,8 @@ void SteppingRun::TakeLevel() {
   float* Umax = envelope_.U.data();
   float* tQ = envelope_.tQ.data();
   float* tH = envelope_.tH.data();
-  for (int k = 0; k < nodes; ++k) {
-    // The current level of node k + 1 is every second float from node 1's.
+  const int taken = TakeEnvelopeBlocks({q, h, u, Qmax, Hmax, Umax, tQ, tH}, nodes, T);
+  for (int k = taken; k < nodes; ++k) {  // fewer than four nodes: one at a time
     const float qk = q[2 * k];
     const float hk = h[2 * k];
     const float uk = u[2 * k];

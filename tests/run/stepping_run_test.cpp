@@ -56,9 +56,10 @@ RunData Worked(std::int32_t NN, float DT, float TMAX) {
   return floodwave::testing::WorkedChannel(NN, DT, TMAX);
 }
 
-// The worked channel on 100 steps and on 4 (fewer nodes than a vector
-// holds), one stopped by the Courant check, and one whose negative depth
-// fills every node with NaN, which never counts as a maximum.
+// The worked channel on 100 steps, on 4 (a block of four nodes and one
+// overlapping it) and on 2 (fewer nodes than a block), one stopped by the
+// Courant check, and one whose negative depth fills every node with NaN,
+// which never counts as a maximum.
 TEST(SteppingRun, TheProgramsLevelsAndTheirEnvelope) {
   const struct {
     std::string name;
@@ -66,6 +67,7 @@ TEST(SteppingRun, TheProgramsLevelsAndTheirEnvelope) {
   } cases[] = {
       {"101 nodes", Worked(101, 0.4f, 700)},
       {"5 nodes", Worked(5, 3.0f, 700)},
+      {"3 nodes", Worked(3, 3.0f, 700)},
       {"Courant stop", Worked(101, 1.0f, 700)},
       {"NaN", [] {
          RunData run = Worked(11, 0.4f, 20);
