@@ -2,8 +2,10 @@
 // so that the user reads it even if the results file then refuses the write.
 #include "driver/run_output.h"
 
+#include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/channel_numbers.h"
 #include "output_times/output_times.h"
@@ -26,13 +28,18 @@ void ToConsoleAndResults(const Block& block) {
   textio::WriteLayout(kResultsChannel, block);
 }
 
-// The page as one write: the file holds all of it or none of it.
+// One write per record of the page, as the program has always written it:
+// an interrupt that ends the program during the page leaves the records
+// written before it, whole.
 void WriteHeaderPage(const RunData& run) {
   const textio::ActiveCall call("WriteHeaderPage");
   std::string page;
   page.reserve(kHeaderPageBytes);
   AppendHeaderPage(page, run);
-  textio::WriteToChannel(kResultsChannel, page);
+  const std::string_view bytes = page;
+  for (std::size_t from = 0; from < bytes.size(); from += kHeaderRecordBytes) {
+    textio::WriteToChannel(kResultsChannel, bytes.substr(from, kHeaderRecordBytes));
+  }
 }
 
 // A row composed straight into the results channel's buffer, from values

@@ -13,7 +13,8 @@ namespace floodwave {
 
 // The page's bytes: 24 records of exactly 131 characters, trailing blanks
 // and the blank lines included, each ended by CR LF.
-inline constexpr std::size_t kHeaderPageBytes = kHeaderLineCount * (kHeaderLineLength + 2);
+inline constexpr std::size_t kHeaderRecordBytes = kHeaderLineLength + 2;
+inline constexpr std::size_t kHeaderPageBytes = kHeaderLineCount * kHeaderRecordBytes;
 
 // The page in memory: the template with its 24 fields filled from `run`.
 // NDIV, OUTFILE and the flow state are not read: the page shows NN - 1 as
