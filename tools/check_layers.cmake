@@ -33,7 +33,8 @@ set(layer_patterns
   # Pure drawing code (axes, ticks, the SVG writer) that the companion
   # programs share: it composes strings and includes nothing of ours.
   "drawing|^drawing/"
-  # Which time levels get a row: plain arithmetic, including nothing of ours.
+  # The time loop's clock, which time levels get a row, a node's distance:
+  # plain arithmetic, including nothing of ours.
   "output-times|^output_times/"
   "hydraulics|^hydraulics/"
   # The tables of the results file, which the companions read it by.
@@ -51,6 +52,9 @@ set(layer_patterns
   # endings, CSV, the summary's columns, options): below both, above the
   # pure layers, and nothing under it may use it.
   "companion|^companion/"
+  # From named answers to a checked, prepared run and a run stepped one
+  # level at a time: the one road every front end but the dialogue takes.
+  "run|^run/"
   # Companion programs, beside the driver: never the text layer proper
   # (channels, console reads, ending), so that they choose their own exit
   # status.
@@ -72,18 +76,19 @@ set(allowed_textio-console "core;text;textio-ending")
 set(allowed_power "")
 set(allowed_drawing "")
 set(allowed_output-times "")
-set(allowed_hydraulics "core;power")
+set(allowed_hydraulics "core;power;output-times")
 set(allowed_report-tables "core;text")
-set(allowed_report "core;text;${textio};report-tables;output-times")
+set(allowed_report "core;text;report-tables;output-times")
 set(allowed_answer-rules "core;power;hydraulics")
 set(allowed_questions "core;text;power;hydraulics;answer-rules")
 set(allowed_dialogue "core;text;${textio};power;hydraulics;answer-rules;questions")
 set(allowed_driver "core;text;${textio};power;hydraulics;output-times;report-tables;report;answer-rules;dialogue")
 set(allowed_companion "core;text;power;report-tables;drawing")
-set(companion_programs_allowed "core;text;power;hydraulics;output-times;report-tables;answer-rules;drawing;companion")
+set(allowed_run "core;text;output-times;hydraulics;answer-rules;companion")
+set(companion_programs_allowed "core;text;power;hydraulics;output-times;report-tables;answer-rules;drawing;companion;run")
 set(allowed_plot "${companion_programs_allowed}")
 set(allowed_study "${companion_programs_allowed}")
-set(allowed_python "core;text;power;hydraulics;output-times;answer-rules;questions;companion")
+set(allowed_python "core;text;power;hydraulics;output-times;answer-rules;questions;companion;run")
 set(allowed_main "driver")
 
 if(NOT SOURCE_DIR)

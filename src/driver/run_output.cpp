@@ -2,9 +2,13 @@
 // so that the user reads it even if the results file then refuses the write.
 #include "driver/run_output.h"
 
+#include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "core/channel_numbers.h"
+#include "output_times/output_times.h"
 #include "report/header_page.h"
 #include "report/station_row.h"
 #include "report_tables/run_end_blocks.h"
@@ -24,6 +28,29 @@ void ToConsoleAndResults(const Block& block) {
   textio::WriteLayout(kResultsChannel, block);
 }
 
+// One write per record of the page, as the program has always written it:
+// an interrupt that ends the program during the page leaves the records
+// written before it, whole.
+void WriteHeaderPage(const RunData& run) {
+  const textio::ActiveCall call("WriteHeaderPage");
+  std::string page;
+  page.reserve(kHeaderPageBytes);
+  AppendHeaderPage(page, run);
+  const std::string_view bytes = page;
+  for (std::size_t from = 0; from < bytes.size(); from += kHeaderRecordBytes) {
+    textio::WriteToChannel(kResultsChannel, bytes.substr(from, kHeaderRecordBytes));
+  }
+}
+
+// A row composed straight into the results channel's buffer, from values
+// read before the channel is locked: nothing is allocated or copied.
+void WriteStationRow(float T, const FlowState& state, const std::array<std::int32_t, 3>& NSTAT) {
+  const textio::ActiveCall call("WriteStationRow");
+  const std::array<float, 10> values = StationRowValues(T, state, NSTAT);
+  textio::ComposeToChannel(kResultsChannel, kStationRowBytes,
+                           [&values](char* out) { return ComposeStationRow(out, values); });
+}
+
 }  // namespace
 
 // The header page is handed to the system before the first time step, so
@@ -31,13 +58,13 @@ void ToConsoleAndResults(const Block& block) {
 // a results file that says what it was computed from. The rows keep the
 // channel's buffer.
 void RunOutput::Start() {
-  WriteHeaderPage(run_, kResultsChannel);
+  WriteHeaderPage(run_);
   textio::WriteOutChannel(kResultsChannel);
 }
 
 void RunOutput::OfferTime(float T, const FlowState& state) {
   progress_.OfferTime(T);
-  WriteStationRow(T, run_.DT, run_.NFREQ, state, run_.NSTAT, kResultsChannel);
+  if (IsOutputTime(T, run_.DT, run_.NFREQ)) WriteStationRow(T, state, run_.NSTAT);
 }
 
 void RunOutput::Stopped(RunStop why) {

@@ -1,5 +1,5 @@
 // The program's own observer of the time loop: the header page and the
-// station rows into the results file; the block of a failed run check on
+// station rows, composed by report/, into the results file; the block of a failed run check on
 // the console and in the results file, then the pause and the stop; the
 // normal-termination block; and the progress line at the terminal, erased
 // before either block.

@@ -12,15 +12,14 @@
 
 #include "hydraulics/boundaries.h"
 #include "hydraulics/kernels.h"
+#include "output_times/output_times.h"
 
 namespace floodwave {
 
 Advance AdvanceTime(const Scheme& scheme, float& T, FlowState& state) {
-  const double S = static_cast<double>(T) + scheme.DT;
-  const float next = static_cast<float>(S);
-  if (!(S <= scheme.TMAX)) return Advance::kFinished;
-  if (next == T) return Advance::kTimeFrozen;
-  T = next;
+  const Clock clock = AdvanceClock(T, scheme.DT, scheme.TMAX);
+  if (clock == Clock::kPastTMAX) return Advance::kFinished;
+  if (clock == Clock::kFrozen) return Advance::kTimeFrozen;
   const RunCheck check = TakeTimeStep(scheme, T, state);
   if (check == RunCheck::kDepth) return Advance::kDepth;
   if (check == RunCheck::kCourant) return Advance::kCourant;

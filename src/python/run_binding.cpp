@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "companion/ending.h"
+#include "output_times/node_distance.h"
 #include "output_times/output_times.h"
 #include "python/arrays.h"
-#include "python/run_request.h"
+#include "run/prepared_run.h"
 
 namespace floodwave::python {
 namespace {
@@ -42,7 +43,7 @@ struct KeptLevels {
     H.reserve(values);
     U.reserve(values);
   }
-  void Keep(const SteppingRun& run) {
+  void Keep(const run::SteppingRun& run) {
     time.push_back(run.T());
     const FlowState& s = run.state();
     for (int node = 1; node <= run.NN(); ++node) {
@@ -73,8 +74,8 @@ The channel: bottom width B (m), side slope m (horizontal per unit height),
 bottom slope Jf, Manning coefficient n, uniform depth hn (m), length LT (m).
 The inflow hydrograph: time to the peak TPEAK (s), peak discharge QMAX
 (m3/s), time of decay TDECAY (s). The grid: NDIV space steps (1 to 100),
-the time step DT (s; None takes DTMAX, the largest stable step the
-dialogue offers; DT_FRACTION instead gives DT as that fraction of DTMAX),
+the time step DT (s; None takes DTMAX, the Courant limit the dialogue
+offers; DT_FRACTION instead gives DT as that fraction of DTMAX),
 the duration TMAX (s). Every value is rounded to single precision, as the
 program stores it, and every derived value (Qo, Uo, DX, NN, Co, DTMAX)
 comes from the program's own functions.
@@ -106,6 +107,12 @@ const KernelTable& ModuleKernel() {
   return kernel;
 }
 
+run::PreparedRun Prepare(const run::Answers& answers) {
+  run::PreparedRun prepared = run::PrepareRun(answers, run::NoChannel::kRefuse);
+  if (prepared.refusal) throw py::value_error(prepared.refusal->reason);
+  return prepared;
+}
+
 std::string EndingOf(Advance status) {
   companion::Ending ending = companion::Ending::kNormal;
   if (status == Advance::kDepth) ending = companion::Ending::kDepth;
@@ -116,16 +123,12 @@ std::string EndingOf(Advance status) {
 
 py::object NodeDistances(const RunData& run) {
   std::vector<float> x(static_cast<std::size_t>(run.NN));
-  for (std::int32_t k = 0; k < run.NN; ++k) {
-    // As the header page forms a station's distance from its node.
-    x[static_cast<std::size_t>(k)] =
-        static_cast<float>(static_cast<double>(k) * static_cast<double>(run.DX));
-  }
+  for (std::int32_t k = 0; k < run.NN; ++k) x[static_cast<std::size_t>(k)] = NodeDistance(k + 1, run.DX);
   return Adopt(std::move(x), {run.NN});
 }
 
-EnvelopeResult EnvelopeOf(const SteppingRun& run) {
-  const Envelope& e = run.envelope();
+EnvelopeResult EnvelopeOf(const run::SteppingRun& run) {
+  const run::Envelope& e = run.envelope();
   return {Copy(e.Q), Copy(e.H), Copy(e.U), Copy(e.tQ), Copy(e.tH)};
 }
 
@@ -135,7 +138,7 @@ RunResult Execute(const RunData& run, float DTMAX, std::int64_t max_bytes) {
   std::int64_t levels = 0;
   {
     py::gil_scoped_release release;
-    levels = CountOutputLevels(run, affordable + 1);
+    levels = run::CountOutputLevels(run, affordable + 1);
   }
   if (levels > affordable) {
     throw py::value_error(
@@ -146,12 +149,12 @@ RunResult Execute(const RunData& run, float DTMAX, std::int64_t max_bytes) {
 
   KeptLevels kept;
   kept.Reserve(levels, run.NN);
-  std::optional<SteppingRun> stepping;
+  std::optional<run::SteppingRun> stepping;
   bool interrupted = false;
   {
     py::gil_scoped_release release;
     stepping.emplace(run, ModuleKernel());
-    SteppingRun& s = *stepping;
+    run::SteppingRun& s = *stepping;
     int since_check = 0;
     for (;;) {
       if (IsOutputTime(s.T(), run.DT, run.NFREQ)) kept.Keep(s);
@@ -267,9 +270,8 @@ raises ImportError without it.)")
       [](double B, double m_, double Jf, double n, double hn, double LT, double TPEAK, double QMAX,
          double TDECAY, double TMAX, std::int64_t NDIV, std::optional<double> DT,
          std::optional<double> DT_FRACTION, std::int64_t NFREQ, std::int64_t max_bytes) {
-        RunRequest request{B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, TMAX, NDIV, DT, DT_FRACTION, NFREQ};
-        const PreparedRun prepared = PrepareRun(request);
-        if (!prepared.refusal.empty()) throw py::value_error(prepared.refusal);
+        const run::PreparedRun prepared =
+            Prepare({B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, DT, DT_FRACTION, TMAX, std::nullopt, NFREQ});
         return Execute(prepared.run, prepared.DTMAX, max_bytes);
       },
       kRunDoc, py::kw_only(), py::arg("B"), py::arg("m"), py::arg("Jf"), py::arg("n"), py::arg("hn"),

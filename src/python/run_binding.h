@@ -9,8 +9,9 @@
 #include <string>
 
 #include "core/run_data.h"
-#include "hydraulics/kernel_table.h"
-#include "python/stepping_run.h"
+#include "hydraulics/kernels.h"
+#include "run/prepared_run.h"
+#include "run/stepping_run.h"
 
 namespace floodwave::python {
 
@@ -37,14 +38,18 @@ struct RunResult {
 // The kernel the module computes with, chosen when it is imported.
 const KernelTable& ModuleKernel();
 
+// The arguments of floodwave.run and floodwave.Simulation checked and
+// prepared by the run layer; raises ValueError with its refusal.
+run::PreparedRun Prepare(const run::Answers& answers);
+
 // How a run ended, by the companions' names.
 std::string EndingOf(Advance status);
 
-// The node distances from the upstream end, (k - 1) * DX in single
-// precision as the program forms a station's distance.
+// The distance of every node from the upstream end
+// (output_times/node_distance.h).
 py::object NodeDistances(const RunData& run);
 
-EnvelopeResult EnvelopeOf(const SteppingRun& run);
+EnvelopeResult EnvelopeOf(const run::SteppingRun& run);
 
 // Runs `run` (checked) to its end. Raises ValueError before allocating when
 // the kept levels would pass max_bytes, KeyboardInterrupt on Ctrl-C.

@@ -7,18 +7,18 @@
 
 #include "python/arrays.h"
 #include "python/run_binding.h"
-#include "python/run_request.h"
-#include "python/stepping_run.h"
+#include "run/prepared_run.h"
+#include "run/stepping_run.h"
 
 namespace floodwave::python {
 namespace {
 
 class Simulation {
  public:
-  explicit Simulation(const PreparedRun& prepared)
+  explicit Simulation(const run::PreparedRun& prepared)
       : run_(prepared.run),
         DTMAX_(prepared.DTMAX),
-        stepping_(std::make_shared<SteppingRun>(run_, ModuleKernel())) {
+        stepping_(std::make_shared<run::SteppingRun>(run_, ModuleKernel())) {
     const FlowState& s = stepping_->state();
     // The current level of node k is every second float from node 1's.
     Q_ = View(stepping_, &s.Q[FlowState::Index(FlowState::kCurrent, 1)], run_.NN, 2);
@@ -38,7 +38,7 @@ class Simulation {
 
   const RunData& run() const { return run_; }
   float DTMAX() const { return DTMAX_; }
-  const SteppingRun& stepping() const { return *stepping_; }
+  const run::SteppingRun& stepping() const { return *stepping_; }
   py::object Q() const { return Q_; }
   py::object H() const { return H_; }
   py::object U() const { return U_; }
@@ -51,7 +51,7 @@ class Simulation {
  private:
   RunData run_;
   float DTMAX_;
-  std::shared_ptr<SteppingRun> stepping_;
+  std::shared_ptr<run::SteppingRun> stepping_;
   py::object Q_, H_, U_;
   bool started_ = false;
   bool closed_ = false;
@@ -79,10 +79,8 @@ levels stepped so far.)")
       .def(py::init([](double B, double m_, double Jf, double n, double hn, double LT, double TPEAK,
                        double QMAX, double TDECAY, double TMAX, std::int64_t NDIV, std::optional<double> DT,
                        std::optional<double> DT_FRACTION, std::int64_t NFREQ, std::int64_t /*max_bytes*/) {
-             RunRequest request{B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, TMAX, NDIV, DT, DT_FRACTION, NFREQ};
-             const PreparedRun prepared = PrepareRun(request);
-             if (!prepared.refusal.empty()) throw py::value_error(prepared.refusal);
-             return std::make_unique<Simulation>(prepared);
+             return std::make_unique<Simulation>(Prepare(
+                 {B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, DT, DT_FRACTION, TMAX, std::nullopt, NFREQ}));
            }),
            py::kw_only(), py::arg("B"), py::arg("m"), py::arg("Jf"), py::arg("n"), py::arg("hn"),
            py::arg("LT"), py::arg("TPEAK"), py::arg("QMAX"), py::arg("TDECAY"), py::arg("TMAX"),

@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
+#include "output_times/node_distance.h"
 #include "report_tables/header_fields.h"
-#include "textio/channels/record_output.h"
-#include "textio/ending/active_calls.h"
+#include "text/records/layout.h"
 
 namespace floodwave {
 namespace {
@@ -34,13 +34,6 @@ constexpr Layout<A> kLineLayout{};
 
 }  // namespace
 
-float StationDistance(std::int32_t node, float DX) {
-  // The subtraction is made in 64 bits so that no node number can overflow;
-  // for every 32-bit result it is the integer NSTAT(k) - 1 itself.
-  const std::int64_t steps = static_cast<std::int64_t>(node) - 1;
-  return static_cast<float>(static_cast<double>(steps) * static_cast<double>(DX));
-}
-
 HeaderPage BuildHeaderPage(const RunData& run) {
   HeaderPage page = kHeaderTemplate;
   Fill(page, kB, run.B);
@@ -62,19 +55,21 @@ HeaderPage BuildHeaderPage(const RunData& run) {
   Fill(page, kTMAX, run.TMAX);
   Fill(page, kNFREQ, run.NFREQ);
   Fill(page, kNode1, run.NSTAT[0]);
-  Fill(page, kX1, StationDistance(run.NSTAT[0], run.DX));
+  Fill(page, kX1, NodeDistance(run.NSTAT[0], run.DX));
   Fill(page, kNode2, run.NSTAT[1]);
-  Fill(page, kX2, StationDistance(run.NSTAT[1], run.DX));
+  Fill(page, kX2, NodeDistance(run.NSTAT[1], run.DX));
   Fill(page, kNode3, run.NSTAT[2]);
-  Fill(page, kX3, StationDistance(run.NSTAT[2], run.DX));
+  Fill(page, kX3, NodeDistance(run.NSTAT[2], run.DX));
   return page;
 }
 
-void WriteHeaderPage(const RunData& run, int unit) {
-  const textio::ActiveCall call("WriteHeaderPage");
+void AppendHeaderPage(std::string& file, const RunData& run) {
   const HeaderPage page = BuildHeaderPage(run);
+  const std::size_t start = file.size();
+  file.resize(start + kHeaderPageBytes);
+  std::span<char> out(file.data() + start, kHeaderPageBytes);
   for (const HeaderLine& line : page) {
-    textio::WriteLayout(unit, kLineLayout, line);
+    out = out.subspan(textio::ComposeLayout(out, kLineLayout, line));
   }
 }
 

@@ -1,11 +1,9 @@
 #include "report/station_row.h"
 
-#include <cstddef>
 #include <limits>
+#include <span>
 
-#include "output_times/output_times.h"
-#include "textio/channels/record_output.h"
-#include "textio/ending/active_calls.h"
+#include "text/records/layout.h"
 
 namespace floodwave {
 
@@ -23,13 +21,16 @@ std::array<float, 10> StationRowValues(float T, const FlowState& state,
   return values;
 }
 
-void WriteStationRow(float T, float DT, std::int32_t NFREQ, const FlowState& state,
-                     const std::array<std::int32_t, 3>& NSTAT, int unit) {
-  if (!IsOutputTime(T, DT, NFREQ)) return;
-  const textio::ActiveCall call("WriteStationRow");
-  const std::array<float, 10> v = StationRowValues(T, state, NSTAT);
-  textio::WriteLayout(unit, kStationRow, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
-                      v[8], v[9]);
+std::size_t ComposeStationRow(char* out, const std::array<float, 10>& v) {
+  return textio::ComposeLayout(std::span<char, kStationRowBytes>(out, kStationRowBytes), kStationRow,
+                               v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+}
+
+void AppendStationRow(std::string& file, float T, const FlowState& state,
+                      const std::array<std::int32_t, 3>& NSTAT) {
+  const std::size_t start = file.size();
+  file.resize(start + kStationRowBytes);
+  file.resize(start + ComposeStationRow(file.data() + start, StationRowValues(T, state, NSTAT)));
 }
 
 }  // namespace floodwave

@@ -1,11 +1,9 @@
 #include "study/row_check.h"
 
-#include <charconv>
-#include <cmath>
+#include <array>
+#include <cstdint>
 #include <span>
 
-#include "answer_rules/answer_checks.h"
-#include "answer_rules/derived_values.h"
 #include "core/build_constants.h"
 #include "text/answers/free_format_parser.h"
 
@@ -51,114 +49,102 @@ std::optional<std::string> Read(const RowCells& cells, Column column, T& target)
   return std::nullopt;
 }
 
-std::string Shown(std::int32_t value) { return std::to_string(value); }
-std::string Shown(float value) { return Shortest(value); }
+// Which question of the dialogue reads a cell, in the dialogue's order: the
+// three stations are one question, answered on one line, which is read
+// whole before it is checked; DT_FRACTION stands for DT.
+std::size_t QuestionOrder(Column column) {
+  switch (column) {
+    case Column::NSTAT2:
+    case Column::NSTAT3: return static_cast<std::size_t>(Column::NSTAT1);
+    case Column::DT_FRACTION: return static_cast<std::size_t>(Column::DT);
+    default: return static_cast<std::size_t>(column);
+  }
+}
+
+// A read that gives no value (a lone slash, "2*") leaves its item as it
+// was: read into two different presets, such a cell keeps both.
+std::optional<std::string> ReadKeepingPreset(const RowCells& cells, Column column,
+                                             std::optional<float>& value) {
+  float first = 0;
+  float second = 1;
+  if (auto why = Read(cells, column, first)) return why;
+  Read(cells, column, second);
+  if (first == 0 && second == 1) {
+    value.reset();
+  } else {
+    value = first;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
-std::string Shortest(float value) {
-  if (std::isnan(value)) return "nan";
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
 CheckedRow CheckRow(const RowCells& cells) {
-  CheckedRow row;
-  RunData& run = row.run;
-  const auto refuse = [&row](Column column, std::string reason) {
-    row.refusal = Refusal{column, std::move(reason)};
-    return row;
+  // Every cell read in the dialogue's order, up to the first that cannot
+  // be read; the cells after it keep the values the program would keep.
+  // An unreadable cell refuses the row unless the dialogue refuses an
+  // earlier answer first.
+  float B = 0, m = 0, Jf = 0, n = 0, hn = 0, LT = 0, TPEAK = 0, QMAX = 0, TDECAY = 0, TMAX = 0;
+  std::int32_t NDIV = MAXDIV, NFREQ = 0;
+  std::array<std::int32_t, 3> NSTAT{0, 0, 0};
+  std::optional<float> DT, DT_FRACTION;
+  const bool from_fraction = CellOf(cells, Column::DT_FRACTION).has_value();
+  std::optional<Refusal> unreadable;
+  const auto read = [&cells, &unreadable](Column column, auto& target) {
+    if (unreadable) return;
+    if (auto why = Read(cells, column, target)) unreadable = Refusal{column, *why};
   };
-  const auto read = [&cells](Column column, auto& target) { return Read(cells, column, target); };
+  read(Column::B, B);
+  read(Column::m, m);
+  read(Column::Jf, Jf);
+  read(Column::n, n);
+  read(Column::hn, hn);
+  read(Column::LT, LT);
+  read(Column::TPEAK, TPEAK);
+  read(Column::QMAX, QMAX);
+  read(Column::TDECAY, TDECAY);
+  read(Column::NDIV, NDIV);
+  // A fraction that gives no value keeps 1: DT = DTMAX, the preset.
+  const Column step = from_fraction ? Column::DT_FRACTION : Column::DT;
+  std::optional<float>& step_value = from_fraction ? DT_FRACTION : DT;
+  if (!unreadable) {
+    if (auto why = ReadKeepingPreset(cells, step, step_value)) unreadable = Refusal{step, *why};
+  }
+  if (from_fraction && !DT_FRACTION) DT_FRACTION = 1.0f;
+  read(Column::TMAX, TMAX);
+  read(Column::NSTAT1, NSTAT[0]);
+  read(Column::NSTAT2, NSTAT[1]);
+  read(Column::NSTAT3, NSTAT[2]);
+  read(Column::NFREQ, NFREQ);
 
-  // The channel and the hydrograph: read, never range-checked.
-  for (const auto& [column, target] :
-       {std::pair{Column::B, &run.B}, {Column::m, &run.m}, {Column::Jf, &run.Jf},
-        {Column::n, &run.n}, {Column::hn, &run.hn}, {Column::LT, &run.LT},
-        {Column::TPEAK, &run.TPEAK}, {Column::QMAX, &run.QMAX}, {Column::TDECAY, &run.TDECAY}}) {
-    if (auto why = read(column, *target)) return refuse(column, *why);
-  }
-  const UniformFlowAtHn uniform = ComputeUniformFlow(run.B, run.m, run.Jf, run.n, run.hn);
-  run.Uo = uniform.Uo;
-  run.Qo = uniform.Qo;
+  run::Answers answers;
+  answers.B = B;
+  answers.m = m;
+  answers.Jf = Jf;
+  answers.n = n;
+  answers.hn = hn;
+  answers.LT = LT;
+  answers.TPEAK = TPEAK;
+  answers.QMAX = QMAX;
+  answers.TDECAY = TDECAY;
+  answers.NDIV = NDIV;
+  answers.DT = DT;
+  answers.DT_FRACTION = DT_FRACTION;
+  answers.TMAX = TMAX;
+  answers.NSTAT = std::array<std::int64_t, 3>{NSTAT[0], NSTAT[1], NSTAT[2]};
+  answers.NFREQ = NFREQ;
+  const run::PreparedRun prepared = run::PrepareRun(answers, run::NoChannel::kRun);
 
-  // The division, always asked for ("N", then NDIV; MAXDIV is its preset).
-  run.NDIV = MAXDIV;
-  if (auto why = read(Column::NDIV, run.NDIV)) return refuse(Column::NDIV, *why);
-  if (CheckNDIV(run.NDIV) != AnswerCheck::kAccepted) {
-    return refuse(Column::NDIV, "NDIV " + Shown(run.NDIV) + " is not from 1 to " + Shown(MAXDIV));
-  }
-  const SpaceDivision division = ComputeSpaceStep(run.LT, run.NDIV);
-  run.DX = division.DX;
-  run.NN = division.NN;
-
-  // The time step under its Courant limit (DTMAX is its preset).
-  const TimeStepLimit limit = ComputeDTMAX(run.DX, run.Uo, run.hn);
-  run.Co = limit.Co;
-  row.DTMAX = limit.DTMAX;
-  run.DT = limit.DTMAX;
-  Column step = Column::DT;
-  if (CellOf(cells, Column::DT_FRACTION)) {
-    step = Column::DT_FRACTION;
-    float fraction = 1;
-    if (auto why = read(Column::DT_FRACTION, fraction)) return refuse(step, *why);
-    row.DT_FRACTION = fraction;
-    run.DT = static_cast<float>(static_cast<double>(fraction) * static_cast<double>(limit.DTMAX));
-  } else if (auto why = read(Column::DT, run.DT)) {
-    return refuse(step, *why);
-  }
-  const std::string dt_text =
-      "DT " + Shown(run.DT) +
-      (row.DT_FRACTION ? " (" + Shown(*row.DT_FRACTION) + " of DTMAX)" : std::string());
-  switch (CheckDT(run.DT, row.DTMAX)) {
-    case AnswerCheck::kAccepted:
-      break;
-    case AnswerCheck::kNotFinite:
-      return refuse(step, dt_text + " is not a finite number");
-    default:
-      if (run.DT <= 0) return refuse(step, dt_text + " is not above zero");
-      return refuse(step, dt_text + " is above DTMAX " + Shown(row.DTMAX));
-  }
-
-  // The duration.
-  if (auto why = read(Column::TMAX, run.TMAX)) return refuse(Column::TMAX, *why);
-  switch (CheckTMAX(run.TMAX, run.DT)) {
-    case AnswerCheck::kAccepted:
-      break;
-    case AnswerCheck::kNotFinite:
-      return refuse(Column::TMAX, "TMAX " + Shown(run.TMAX) + " is not a finite number");
-    default:
-      return refuse(Column::TMAX, "TMAX " + Shown(run.TMAX) + " is shorter than " + dt_text);
-  }
-
-  // The three stations, read as the dialogue reads them (one line each here).
-  const Column stations[] = {Column::NSTAT1, Column::NSTAT2, Column::NSTAT3};
-  for (std::size_t k = 0; k < 3; ++k) {
-    if (auto why = read(stations[k], run.NSTAT[k])) return refuse(stations[k], *why);
-  }
-  for (std::size_t k = 0; k < 3; ++k) {
-    if (CheckStations({run.NSTAT[k], 1, 1}, run.NN) != AnswerCheck::kAccepted) {
-      return refuse(stations[k], "station " + Shown(run.NSTAT[k]) + " is not a node from 1 to " +
-                                     Shown(run.NN));
+  CheckedRow row{prepared.run, prepared.DTMAX, prepared.DT_FRACTION, std::nullopt};
+  if (prepared.refusal) {
+    const run::Refusal& refused = *prepared.refusal;
+    const Column asked = ColumnNamed(refused.question).value();
+    if (!unreadable || QuestionOrder(asked) < QuestionOrder(unreadable->column)) {
+      row.refusal = Refusal{ColumnNamed(refused.answer).value(), refused.reason};
+      return row;
     }
   }
-
-  // The output frequency.
-  if (auto why = read(Column::NFREQ, run.NFREQ)) return refuse(Column::NFREQ, *why);
-  switch (CheckNFREQ(run.NFREQ, run.TMAX, run.DT)) {
-    case AnswerCheck::kAccepted:
-      break;
-    case AnswerCheck::kFewerSteps: {
-      char steps[32];
-      const double quotient = static_cast<double>(run.TMAX) / static_cast<double>(run.DT);
-      const auto end = std::to_chars(steps, steps + sizeof steps, quotient);
-      return refuse(Column::NFREQ, "NFREQ " + Shown(run.NFREQ) + " is above TMAX / DT = " +
-                                       std::string(steps, end.ptr));
-    }
-    default:
-      return refuse(Column::NFREQ, "NFREQ " + Shown(run.NFREQ) + " is below 1");
-  }
+  row.refusal = unreadable;
   return row;
 }
 

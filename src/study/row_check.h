@@ -1,21 +1,17 @@
 // One row of a study held against the dialogue: each cell read as the
 // program reads that answer (its own free-format reader, one line per
-// answer), then checked with the program's own checks in the order the
-// dialogue makes them. The first answer the dialogue would refuse refuses
-// the row: fed to the program, every later answer would shift by a line.
-//
-// DT_FRACTION, in place of DT, is read as a real answer and gives
-//   DT = <DT_FRACTION * DTMAX>
-// with DTMAX derived by the dialogue's own functions (answer_rules/
-// derived_values.h: Uo from Manning's relation at hn, DX = <LT / NDIV>):
-// the float nearest to that fraction of the largest stable time step (the
-// product of two floats is exact in double, so it is rounded once).
+// answer), then checked and prepared by the run layer (run/prepared_run.h),
+// with the dialogue's own checks in the order it makes them. The first
+// answer the dialogue would refuse refuses the row: fed to the program,
+// every later answer would shift by a line. Answers that describe no
+// channel are run as the program runs them (the study marks the result).
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "core/run_data.h"
+#include "run/prepared_run.h"
 #include "study/answer_columns.h"
 
 namespace floodwave::study {
@@ -34,8 +30,8 @@ struct CheckedRow {
 
 CheckedRow CheckRow(const RowCells& cells);
 
-// The shortest decimal that reads back as exactly `value` ("inf", "-inf",
-// "nan" for the others, as the free-format reader takes them).
-std::string Shortest(float value);
+// How an answer is written for the program: the shortest decimal that
+// reads back as exactly the value held.
+using run::Shortest;
 
 }  // namespace floodwave::study

@@ -1,11 +1,13 @@
-// The output times: the step number seen from the accumulated time, and the
-// rows it gives (moved or repeated where the accumulated time falls short).
+// The output times: the loop's clock, the step number seen from the
+// accumulated time, and the rows it gives (moved or repeated where the
+// accumulated time falls short); and a node's distance.
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "output_times/node_distance.h"
 #include "output_times/output_times.h"
 
 namespace floodwave {
@@ -109,6 +111,44 @@ TEST(OutputTime, FrequencyBelowOneNeverWrites) {
     EXPECT_FALSE(IsOutputTime(0, 5, NFREQ)) << NFREQ;
     EXPECT_FALSE(IsOutputTime(kNaN, 5, NFREQ)) << NFREQ;
   }
+}
+
+// The clock's three outcomes, and T left as it was when there is no next
+// level.
+TEST(Clock, AdvancesEndsOrFreezes) {
+  const struct {
+    float T;
+    double DT;
+    float TMAX;
+    Clock clock;
+    float next;
+  } cases[] = {
+      // <0.1f + 0.1f> in double, then rounded: the float 0.2f.
+      {0.1f, 0.1f, 1, Clock::kAdvanced, 0.2f},
+      // Exactly TMAX is still a level; beyond it is not.
+      {0.5f, 0.5, 1, Clock::kAdvanced, 1.0f},
+      {1.0f, 0.5, 1, Clock::kPastTMAX, 1.0f},
+      {0, std::numeric_limits<double>::quiet_NaN(), 1, Clock::kPastTMAX, 0},
+      {0, 1, kNaN, Clock::kPastTMAX, 0},
+      // Below half the spacing at 2^15 (2^-8): <T + DT> gives back T.
+      {32768.0f, 0.001, kInf, Clock::kFrozen, 32768.0f},
+      {32768.0f, 0.00390625, kInf, Clock::kAdvanced, 32768.00390625f},
+      {3, 0, kInf, Clock::kFrozen, 3},
+  };
+  for (const auto& c : cases) {
+    float T = c.T;
+    EXPECT_EQ(AdvanceClock(T, c.DT, c.TMAX), c.clock) << c.T << " + " << c.DT;
+    EXPECT_EQ(T, c.next) << c.T << " + " << c.DT;
+  }
+}
+
+TEST(NodeDistance, TheProductRoundedOnce) {
+  // 3 * 0.1f is 0.300000004470348... exactly, nearest to the float 0.3f.
+  EXPECT_EQ(NodeDistance(4, 0.1f), 0.3f);
+  EXPECT_EQ(NodeDistance(1, 123.25f), 0.0f);
+  EXPECT_EQ(NodeDistance(101, 50), 5000.0f);
+  // The node count itself never overflows.
+  EXPECT_EQ(NodeDistance(std::numeric_limits<std::int32_t>::min(), 1), static_cast<float>(-2147483649.0));
 }
 
 }  // namespace

@@ -202,15 +202,5 @@ TEST(HeaderPage, NdivIsNotRead) {
   EXPECT_EQ(Columns(BuildHeaderPage(run), 18, 29, 31), "100");
 }
 
-TEST(HeaderPage, StationDistance) {
-  // 3 * 0.1f is 0.300000004470348... exactly, nearest to the float 0.3f.
-  EXPECT_EQ(StationDistance(4, 0.1f), 0.3f);
-  EXPECT_EQ(StationDistance(1, 123.25f), 0.0f);
-  EXPECT_EQ(StationDistance(101, 50), 5000.0f);
-  // The node count itself never overflows.
-  EXPECT_EQ(StationDistance(std::numeric_limits<std::int32_t>::min(), 1),
-            static_cast<float>(-2147483649.0));
-}
-
 }  // namespace
 }  // namespace floodwave

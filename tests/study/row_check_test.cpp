@@ -3,17 +3,13 @@
 // refusal named by its column, and DT from a fraction of DTMAX.
 #include "study/row_check.h"
 
-#include <bit>
-#include <cmath>
 #include <cstdint>
 #include <map>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "study/answers_file.h"
-#include "text/answers/free_format_parser.h"
 
 namespace floodwave::study {
 namespace {
@@ -98,10 +94,10 @@ TEST(RowCheck, RefusedAnswersInTheDialoguesOrder) {
       {Column::NDIV, "0", "NDIV 0 is not from 1 to 100"},
       {Column::NDIV, "101", "NDIV 101 is not from 1 to 100"},
       {Column::NDIV, "inf", "\"inf\" cannot be held as an integer"},
-      {Column::DT, "1.725", "DT 1.725 is above DTMAX 1.7249789"},
+      {Column::DT, "1.725", "DT 1.725 is above DTMAX 1.7249789 (the Courant limit)"},
       {Column::DT, "0", "DT 0 is not above zero"},
       {Column::DT, "-nan", "DT nan is not a finite number"},
-      {Column::TMAX, "0.3", "TMAX 0.3 is shorter than DT 0.4"},
+      {Column::TMAX, "0.3", "TMAX 0.3 is shorter than the time step DT 0.4"},
       {Column::TMAX, "Infinity", "TMAX inf is not a finite number"},
       {Column::NSTAT2, "0", "station 0 is not a node from 1 to 101"},
       {Column::NSTAT3, "102", "station 102 is not a node from 1 to 101"},
@@ -148,8 +144,8 @@ TEST(RowCheck, TimeStepFromAFractionOfTheLimit) {
   const struct {
     std::string text;
     std::string reason;
-  } refused[] = {{"1.01", "DT 1.7422287 (1.01 of DTMAX) is above DTMAX 1.7249789"},
-                 {"0", "DT 0 (0 of DTMAX) is not above zero"},
+  } refused[] = {{"1.01", "DT 1.7422287 (DT_FRACTION 1.01 of DTMAX) is above DTMAX 1.7249789 (the Courant limit)"},
+                 {"0", "DT 0 (DT_FRACTION 0 of DTMAX) is not above zero"},
                  {"half", "\"half\" is not a real number"}};
   for (const auto& c : refused) {
     const CheckedRow r = Check(With(row, Column::DT_FRACTION, c.text));
@@ -157,33 +153,45 @@ TEST(RowCheck, TimeStepFromAFractionOfTheLimit) {
     EXPECT_EQ(r.refusal->column, Column::DT_FRACTION);
     EXPECT_EQ(r.refusal->reason, c.reason);
   }
-  // No stable step at all: LT = 0 gives DTMAX = 0.
+  // No time step at all: LT = 0 gives DTMAX = 0, and the row is refused
+  // for its length, whatever the fraction.
   const CheckedRow flat = Check(With(With(row, Column::DT_FRACTION, "0.5"), Column::LT, "0"));
   ASSERT_TRUE(flat.refusal);
-  EXPECT_EQ(flat.refusal->reason, "DT 0 (0.5 of DTMAX) is not above zero");
+  EXPECT_EQ(flat.refusal->column, Column::LT);
+  EXPECT_EQ(flat.refusal->reason, "LT 0 is not above zero: DTMAX is 0 and no time step can be accepted");
 }
 
-// Every answer written must read back, through the program's reader, as the
-// very float it stands for: random bit patterns over the whole range,
-// subnormals and the largest values included.
-TEST(RowCheck, ShortestDecimalsReadBackExactly) {
-  std::mt19937 random(20240611);
-  std::vector<float> values = {0.0f, -0.0f, 1e-45f, -1e-45f, 1.17549435e-38f, 3.40282347e38f,
-                               0.1f, 1.7249789f, 0.0005f, 16777217.0f};
-  for (int k = 0; k < 200000; ++k) {
-    const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-    if (std::isfinite(v)) values.push_back(v);
+// An unreadable cell and a refused answer in one row: the one the dialogue
+// meets first. A negative LT is refused where the dialogue gets stuck, at
+// the time step, but named for itself; the three stations are one answer
+// line, read whole before any is checked.
+TEST(RowCheck, AnUnreadableCellAgainstARefusedAnswer) {
+  const struct {
+    std::map<Column, std::string> faults;
+    Column column;
+    std::string reason;
+  } cases[] = {
+      {{{Column::NDIV, "0"}, {Column::TMAX, "x"}}, Column::NDIV, "NDIV 0 is not from 1 to 100"},
+      {{{Column::DT, "9"}, {Column::NDIV, "x"}}, Column::NDIV, "\"x\" is not an integer"},
+      {{{Column::LT, "-1"}, {Column::TPEAK, "x"}}, Column::TPEAK, "\"x\" is not a real number"},
+      {{{Column::LT, "-1"}, {Column::DT, "x"}}, Column::DT, "\"x\" is not a real number"},
+      {{{Column::LT, "-1"}, {Column::TMAX, "x"}},
+       Column::LT,
+       // DX = -0.01, a thousandth of the worked DX: DTMAX a thousandth of 1.7249789.
+       "LT -1 is not above zero: DTMAX is -0.0017249789 and no time step can be accepted"},
+      {{{Column::NSTAT1, "0"}, {Column::NSTAT3, "x"}}, Column::NSTAT3, "\"x\" is not an integer"},
+      {{{Column::NSTAT1, "0"}, {Column::NFREQ, "x"}},
+       Column::NSTAT1,
+       "station 0 is not a node from 1 to 101"},
+  };
+  for (const auto& c : cases) {
+    auto texts = WorkedRow();
+    for (const auto& [column, text] : c.faults) texts[column] = text;
+    const CheckedRow row = Check(texts);
+    ASSERT_TRUE(row.refusal) << c.reason;
+    EXPECT_EQ(NameOf(row.refusal->column), NameOf(c.column)) << c.reason;
+    EXPECT_EQ(row.refusal->reason, c.reason);
   }
-  for (const float v : values) {
-    const std::string text = Shortest(v);
-    textio::SingleLine line(text);
-    float read = 12345;
-    const std::array<textio::FreeItem, 1> items{&read};
-    ASSERT_EQ(textio::ParseFree(line, items), 0) << Shortest(v);
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(v)) << Shortest(v);
-  }
-  EXPECT_EQ(Shortest(std::numeric_limits<float>::infinity()), "inf");
-  EXPECT_EQ(Shortest(std::numeric_limits<float>::quiet_NaN()), "nan");
 }
 
 }  // namespace

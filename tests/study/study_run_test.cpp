@@ -77,9 +77,9 @@ TEST_F(StudyRun, EveryRowIsARunOrARefusal) {
   EXPECT_EQ(ReadFile(Parallel() / "refused.csv"),
             "line,column,reason\n"
             "7,n,\"\"\"abc\"\" is not a real number\"\n"
-            "14,DT_FRACTION,DT 9.928653 (1.2 of DTMAX) is above DTMAX 8.273877\n"
+            "14,DT_FRACTION,DT 9.928653 (DT_FRACTION 1.2 of DTMAX) is above DTMAX 8.273877 (the Courant limit)\n"
             "22,NFREQ,NFREQ 0 is below 1\n"
-            "32,DT_FRACTION,DT -0.8664903 (-0.1 of DTMAX) is not above zero\n");
+            "32,DT_FRACTION,DT -0.8664903 (DT_FRACTION -0.1 of DTMAX) is not above zero\n");
   const auto rows = CsvRows(Parallel() / "study.csv");
   std::set<std::string> refused;
   for (const auto& row : rows) {

@@ -1,6 +1,7 @@
-// The header page and the rows as they reach a real results file: written
-// by a child process through the channel layer, which completes the file
-// when the child stops, then read back byte for byte.
+// The header page and the rows as they reach a real results file: offered
+// to the program's own observer in a child process, written through the
+// channel layer, which completes the file when the child stops, then read
+// back byte for byte.
 #include <unistd.h>
 
 #include <array>
@@ -17,8 +18,8 @@
 #include "core/channel_numbers.h"
 #include "core/flow_state.h"
 #include "core/run_data.h"
+#include "driver/run_output.h"
 #include "report/header_page.h"
-#include "report/station_row.h"
 #include "support/child_process.h"
 #include "support/temp_files.h"
 #include "support/worked_channel.h"
@@ -89,10 +90,11 @@ TEST_F(ResultsFile, PageThenRowsAtTheOutputTimesOnly) {
     state.u(FlowState::kCurrent, node) = 1.090844f;
   }
   const std::string file = WrittenBy([&] {
-    WriteHeaderPage(run, kResultsChannel);
+    RunOutput output(run);
+    output.Start();
     float T = 0;
     for (int step = 0; step <= 11; ++step) {
-      WriteStationRow(T, run.DT, run.NFREQ, state, run.NSTAT, kResultsChannel);
+      output.OfferTime(T, state);
       T = static_cast<float>(static_cast<double>(T) + static_cast<double>(run.DT));
     }
   });
@@ -120,10 +122,9 @@ TEST_F(ResultsFile, NothingButThePageWhenNoTimeIsAnOutputTime) {
   run.NFREQ = 1000;
   FlowState state;
   const std::string file = WrittenBy([&] {
-    WriteHeaderPage(run, kResultsChannel);
-    for (float T : {0.7f, 1.4f, 699.3f}) {
-      WriteStationRow(T, run.DT, run.NFREQ, state, run.NSTAT, kResultsChannel);
-    }
+    RunOutput output(run);
+    output.Start();
+    for (float T : {0.7f, 1.4f, 699.3f}) output.OfferTime(T, state);
   });
   EXPECT_EQ(file.size(), 24u * 133u);
 }
@@ -135,15 +136,13 @@ TEST_F(ResultsFile, RowsAllocateNothing) {
   FlowState state;
   constexpr int kRows = 20000;
   const std::string file = WrittenBy([&] {
-    WriteHeaderPage(run, kResultsChannel);
+    RunOutput output(run);
+    output.Start();
     // The first row may connect what the channel needs; none after it may
     // allocate.
-    WriteStationRow(0, run.DT, run.NFREQ, state, run.NSTAT, kResultsChannel);
+    output.OfferTime(0, state);
     const std::size_t before = g_allocations;
-    for (int step = 1; step < kRows; ++step) {
-      WriteStationRow(static_cast<float>(step), run.DT, run.NFREQ, state, run.NSTAT,
-                      kResultsChannel);
-    }
+    for (int step = 1; step < kRows; ++step) output.OfferTime(static_cast<float>(step), state);
     if (g_allocations != before) _exit(97);
   });
   EXPECT_EQ(file.size(), 24u * 133u + kRows * 126u);

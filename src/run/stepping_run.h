@@ -11,11 +11,11 @@
 
 #include "core/flow_state.h"
 #include "core/run_data.h"
-#include "hydraulics/kernel_table.h"
+#include "hydraulics/kernels.h"
 #include "hydraulics/march_in_time.h"
 #include "hydraulics/scheme.h"
 
-namespace floodwave::python {
+namespace floodwave::run {
 
 // The largest Q, H and U reached at each node (index k for node k + 1) and
 // the times Q and H first reached theirs. Only a greater value replaces one,
@@ -66,8 +66,8 @@ class SteppingRun {
 };
 
 // How many levels of `run` fall on an output time (output_times.h) when
-// the run is not stopped by a run check: the time sequence of the loop
-// replayed without the flow. Stops counting at `limit`.
+// the run is not stopped by a run check: the loop's clock run without the
+// flow. Stops counting at `limit`.
 std::int64_t CountOutputLevels(const RunData& run, std::int64_t limit);
 
-}  // namespace floodwave::python
+}  // namespace floodwave::run

@@ -1,4 +1,4 @@
-#include "python/stepping_run.h"
+#include "run/stepping_run.h"
 
 #include <cmath>
 #include <cstring>
@@ -8,11 +8,11 @@
 
 #include "companion/field_value.h"
 #include "companion/wave_events.h"
-#include "hydraulics/initial_state.h"
+#include "hydraulics/boundaries.h"
 #include "output_times/output_times.h"
 #include "text/records/fixed_edit.h"
 
-namespace floodwave::python {
+namespace floodwave::run {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -29,12 +29,15 @@ std::optional<std::int64_t> Thousandths(float value) {
   return read->scaled;
 }
 
-// Eight nodes at a time, in the compiler's generic vectors (on x86-64 also
-// compiled for AVX2, taken where the CPU has it): the envelope is taken at
-// every step, and one node at a time it would cost the run a third of its
-// time. A comparison with a NaN is false in every lane, as it is for one
-// node, so both ways keep the same maxima and times.
-using Float8 = float __attribute__((vector_size(32)));
+
+// Four nodes at a time, in the compiler's generic vectors of four floats,
+// which every target holds in one register (SSE2 on x86-64, NEON): no
+// dispatch of its own. The envelope is taken at every step, and one node at
+// a time it would cost a long run a seventh of its time; eight at a time
+// (AVX2, dispatched) gains nothing measurable over four. A comparison with
+// a NaN is false in every lane, as it is for one node, so both ways keep
+// the same maxima and times.
+using Float4 = float __attribute__((vector_size(16)));
 
 struct EnvelopeArrays {
   const float* q;  // the current level of node 1, every second float
@@ -59,52 +62,47 @@ template <class V>
   std::memcpy(p, &v, sizeof v);
 }
 
-// Nodes k to k + 7 of the current level, from the sixteen floats at
-// `first` (the two levels of each node side by side).
-[[gnu::always_inline]] inline Float8 Evens(const float* first) {
-  return __builtin_shufflevector(Load<Float8>(first), Load<Float8>(first + 8), 0, 2, 4, 6, 8, 10, 12, 14);
+// Nodes k to k + 3 of the current level, from the eight floats at `first`
+// (the two levels of each node side by side).
+[[gnu::always_inline]] inline Float4 Evens(const float* first) {
+  return __builtin_shufflevector(Load<Float4>(first), Load<Float4>(first + 4), 0, 2, 4, 6);
 }
 
 template <class Mask>
 [[gnu::always_inline]] inline bool AnyLane(Mask mask) {
   std::uint64_t words[sizeof(Mask) / 8];
   std::memcpy(words, &mask, sizeof words);
-  std::uint64_t any = 0;
-  for (std::uint64_t w : words) any |= w;
-  return any != 0;
+  return (words[0] | words[1]) != 0;
 }
 
-// Nodes k to k + 7 into the envelope. Taking a node twice at the same
-// time changes nothing: only a greater value replaces the maximum.
-[[gnu::always_inline]] inline void TakeBlock(const EnvelopeArrays& a, int k, Float8 T8) {
-  const Float8 q8 = Evens(a.q + 2 * k);
-  const Float8 h8 = Evens(a.h + 2 * k);
-  const Float8 u8 = Evens(a.u + 2 * k);
-  const Float8 Qmax8 = Load<Float8>(a.Qmax + k);
-  const Float8 Hmax8 = Load<Float8>(a.Hmax + k);
-  const Float8 Umax8 = Load<Float8>(a.Umax + k);
-  const auto q_up = q8 > Qmax8;
-  const auto h_up = h8 > Hmax8;
-  const auto u_up = u8 > Umax8;
+// Nodes k to k + 3 into the envelope. Taking a node twice at the same time
+// changes nothing: only a greater value replaces the maximum.
+[[gnu::always_inline]] inline void TakeBlock(const EnvelopeArrays& a, int k, Float4 T4) {
+  const Float4 q4 = Evens(a.q + 2 * k);
+  const Float4 h4 = Evens(a.h + 2 * k);
+  const Float4 u4 = Evens(a.u + 2 * k);
+  const Float4 Qmax4 = Load<Float4>(a.Qmax + k);
+  const Float4 Hmax4 = Load<Float4>(a.Hmax + k);
+  const Float4 Umax4 = Load<Float4>(a.Umax + k);
+  const auto q_up = q4 > Qmax4;
+  const auto h_up = h4 > Hmax4;
+  const auto u_up = u4 > Umax4;
   // Once the wave has passed, no maximum changes at most steps.
   if (!AnyLane(q_up | h_up | u_up)) return;
-  Store(a.Qmax + k, q_up ? q8 : Qmax8);
-  Store(a.tQ + k, q_up ? T8 : Load<Float8>(a.tQ + k));
-  Store(a.Hmax + k, h_up ? h8 : Hmax8);
-  Store(a.tH + k, h_up ? T8 : Load<Float8>(a.tH + k));
-  Store(a.Umax + k, u_up ? u8 : Umax8);
+  Store(a.Qmax + k, q_up ? q4 : Qmax4);
+  Store(a.tQ + k, q_up ? T4 : Load<Float4>(a.tQ + k));
+  Store(a.Hmax + k, h_up ? h4 : Hmax4);
+  Store(a.tH + k, h_up ? T4 : Load<Float4>(a.tH + k));
+  Store(a.Umax + k, u_up ? u4 : Umax4);
 }
 
-// Every node when there are at least eight, the last block overlapping the
-// one before it; returns the nodes taken (none for fewer than eight).
-#if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
+// Every node when there are at least four, the last block overlapping the
+// one before it; returns the nodes taken (none for fewer than four).
 int TakeEnvelopeBlocks(const EnvelopeArrays& a, int nodes, float T) {
-  if (nodes < 8) return 0;
-  const Float8 T8 = {T, T, T, T, T, T, T, T};
-  for (int k = 0; k + 8 <= nodes; k += 8) TakeBlock(a, k, T8);
-  if (nodes % 8 != 0) TakeBlock(a, nodes - 8, T8);
+  if (nodes < 4) return 0;
+  const Float4 T4 = {T, T, T, T};
+  for (int k = 0; k + 4 <= nodes; k += 4) TakeBlock(a, k, T4);
+  if (nodes % 4 != 0) TakeBlock(a, nodes - 4, T4);
   return nodes;
 }
 
@@ -139,7 +137,6 @@ Advance SteppingRun::Step() {
   return status_;
 }
 
-
 void SteppingRun::TakeLevel() {
   const int nodes = scheme_.NN;
   const float T = T_;
@@ -151,8 +148,8 @@ void SteppingRun::TakeLevel() {
   float* Umax = envelope_.U.data();
   float* tQ = envelope_.tQ.data();
   float* tH = envelope_.tH.data();
-  int k = TakeEnvelopeBlocks({q, h, u, Qmax, Hmax, Umax, tQ, tH}, nodes, T);
-  for (; k < nodes; ++k) {  // fewer than eight nodes: one at a time
+  const int taken = TakeEnvelopeBlocks({q, h, u, Qmax, Hmax, Umax, tQ, tH}, nodes, T);
+  for (int k = taken; k < nodes; ++k) {  // fewer than four nodes: one at a time
     const float qk = q[2 * k];
     const float hk = h[2 * k];
     const float uk = u[2 * k];
@@ -167,7 +164,7 @@ void SteppingRun::TakeLevel() {
     if (uk > Umax[k]) Umax[k] = uk;
   }
   if (waiting_ == 0) return;
-  for (k = 0; k < nodes; ++k) {
+  for (int k = 0; k < nodes; ++k) {
     float& arrived = arrival_[static_cast<std::size_t>(k)];
     if (!std::isnan(arrived)) continue;
     const float qk = q[2 * k];
@@ -184,17 +181,12 @@ void SteppingRun::TakeLevel() {
 }
 
 std::int64_t CountOutputLevels(const RunData& run, std::int64_t limit) {
-  // The time sequence of MarchInTime (march_in_time.cpp).
-  const double DT = run.DT;
   float T = 0;
   std::int64_t count = 0;
   for (;;) {
     if (IsOutputTime(T, run.DT, run.NFREQ) && ++count >= limit) return count;
-    const double S = static_cast<double>(T) + DT;
-    const float next = static_cast<float>(S);
-    if (!(S <= run.TMAX) || next == T) return count;
-    T = next;
+    if (AdvanceClock(T, run.DT, run.TMAX) != Clock::kAdvanced) return count;
   }
 }
 
-}  // namespace floodwave::python
+}  // namespace floodwave::run
