@@ -17,6 +17,7 @@
 #include "study/slurm_script.h"
 #include "study/study_files.h"
 #include "study/study_table.h"
+#include "study/transfer.h"
 
 namespace floodwave::study {
 namespace {
@@ -265,7 +266,8 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
         jobs += self + program_words;
         ++lines;
       }
-      jobs += " " + ShellWord(run_dir.string());
+      // Relative to the study: a copied or moved study runs where it is.
+      jobs += " " + std::string(kRunsDir) + "/" + name;
       ++in_line;
       job_lines += name + "," + std::to_string(lines) + "\n";
     }
@@ -282,7 +284,7 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   array.options = options.sbatch_options;
   if (!WriteText(dir / kJobsName, jobs, err) || !WriteText(dir / kParametersName, parameters, err) ||
       !WriteText(dir / kRefusedName, refused, err) || !WriteText(dir / kJobLinesName, job_lines, err) ||
-      !WriteText(slurm, SlurmScript(dir / kJobsName, array), err) ||
+      !WriteText(slurm, SlurmScript(array), err) ||
       chmod(slurm.c_str(), 0755) != 0) {
     return failed();
   }
@@ -299,10 +301,80 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   }
   if (accepted > 0) {
     out << "run them:  floodwave-study run " << ShellWord(dir.string()) << " --jobs N\n"
-        << "on Slurm:  sbatch " << ShellWord(slurm.string()) << "\n"
+        << "on Slurm:  " << SbatchCommand(dir, "") << "\n"
         << "then:      floodwave-study gather " << ShellWord(dir.string()) << "\n";
   }
   return 0;
+}
+
+bool PreparedHere(const fs::path& dir, std::string_view jobs_text, std::ostream& err) {
+  const std::optional<fs::path> elsewhere = PreparedElsewhere(jobs_text, dir);
+  if (!elsewhere) return true;
+  err << kTag << (dir / kJobsName).string() << " runs the runs of " << elsewhere->string()
+      << ": this study was prepared there by an earlier floodwave-study and copied or moved since. "
+      << "Prepare it again where it is (its runs are kept):\n"
+      << "  floodwave-study prepare --again " << ShellWord(dir.string()) << "\n";
+  return false;
+}
+
+int PrepareAgain(const fs::path& given, std::ostream& out, std::ostream& err) {
+  const fs::path dir = fs::absolute(given).lexically_normal();
+  if (!fs::exists(dir / kMarkerName)) {
+    err << kTag << dir.string() << ": not a study (no " << kMarkerName << ")\n";
+    return 1;
+  }
+  const auto read = [&err](const fs::path& file) -> std::optional<std::string> {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      err << kTag << file.string() << ": cannot be read\n";
+      return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::optional<std::string> jobs = read(dir / kJobsName);
+  const std::optional<std::string> script = jobs ? read(dir / kSlurmName) : std::nullopt;
+  if (!script) return 1;
+  std::string problem;
+  const std::optional<std::string> relative = RelativeJobsList(*jobs, problem);
+  if (!relative) {
+    err << kTag << (dir / kJobsName).string() << ":" << problem << "\n";
+    return 1;
+  }
+  const std::optional<SlurmArray> declared = DeclaredArray(*script);
+  if (!declared) {
+    err << kTag << (dir / kSlurmName).string() << ": declares no array (#SBATCH --array=1-N)\n";
+    return 1;
+  }
+  SlurmArray array = *declared;
+  array.lines = static_cast<std::size_t>(std::count(relative->begin(), relative->end(), '\n'));
+  // The user's #SBATCH lines: all but those the script writes itself.
+  std::istringstream lines(*script);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("#SBATCH ")) continue;
+    const std::string option = line.substr(8);
+    if (option.starts_with("--job-name=") || option.starts_with("--array=") || option.starts_with("--output=")) {
+      continue;
+    }
+    array.options.push_back(option);
+  }
+  const fs::path slurm = dir / kSlurmName;
+  companion::OutputFile jobs_file((dir / kJobsName).string(), true);
+  companion::OutputFile script_file(slurm.string(), true);
+  if (jobs_file.Open() && script_file.Open()) {
+    jobs_file.Write(*relative);
+    script_file.Write(SlurmScript(array));
+    companion::OutputFile* files[] = {&jobs_file, &script_file};
+    if (companion::OutputFile::CommitTogether(files) == nullptr && chmod(slurm.c_str(), 0755) == 0) {
+      out << array.lines << " lines of " << kJobsName << " and " << kSlurmName << " written again in "
+          << dir.string() << "\n";
+      return 0;
+    }
+  }
+  const companion::OutputFile& failed = jobs_file.error().empty() ? script_file : jobs_file;
+  err << kTag << failed.path() << ": cannot be written: " << failed.error() << "\n";
+  return 1;
 }
 
 }  // namespace floodwave::study

@@ -11,6 +11,7 @@
 
 #include "study/companion_names.h"
 #include "study/parameters_list.h"
+#include "study/prepare.h"
 #include "study/run_state.h"
 #include "study/slurm_script.h"
 #include "study/study_files.h"
@@ -97,6 +98,11 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
     return kExitBadInput;
   }
   const std::vector<std::string> jobs = Lines(jobs_in);
+  {
+    std::string text;
+    for (const std::string& line : jobs) text += line + "\n";
+    if (!PreparedHere(fs::absolute(dir).lexically_normal(), text, err)) return kExitBadInput;
+  }
 
   // Every row, its state; the runs of each state.
   struct Row {
@@ -138,7 +144,8 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
     lines_to_run.insert(at->second);
   }
 
-  const fs::path script = fs::absolute(dir).lexically_normal() / kSlurmName;
+  const fs::path study = fs::absolute(dir).lexically_normal();
+  const fs::path script = study / kSlurmName;
   std::vector<std::string> sbatch;
   std::optional<SlurmArray> array;
   if (!lines_to_run.empty()) {
@@ -149,7 +156,7 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
     if (array) {
       std::vector<std::size_t> indexes;
       for (const std::size_t at : lines_to_run) indexes.push_back(ArrayIndexOf(at, array->size));
-      sbatch = SbatchLines(script, indexes, array->throttle);
+      sbatch = SbatchLines(study, indexes, array->throttle);
     }
   }
 
@@ -188,9 +195,10 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
     return status;
   }
   const std::size_t left = count(RunState::kInterrupted) + count(RunState::kFailed) + count(RunState::kMissing);
-  const std::string word = ShellWord(fs::absolute(dir).lexically_normal().string());
+  // The lines of jobs.txt name the runs relative to the study directory.
   out << "to run the " << left << " unfinished runs (" << lines_to_run.size() << " lines of jobs.txt):\n"
-      << "  with GNU parallel:  floodwave-study status " << word << " --jobs-list | parallel --jobs N\n";
+      << "  with GNU parallel:  cd " << ShellWord(study.string())
+      << " && floodwave-study status . --jobs-list | parallel --jobs N\n";
   for (const std::string& command : sbatch) out << "  on Slurm:           " << command << "\n";
   if (!array) out << "  on Slurm:           (" << script.string() << " declares no array)\n";
   return status;

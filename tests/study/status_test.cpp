@@ -71,7 +71,7 @@ TEST(StudyStatus, EveryStateFromWhatARunLeaves) {
   WriteFile(run(10) / "job.lock", "");
 
   const std::string dir = study.string();
-  const std::string script = "'" + dir + "/slurm-array.sh'";
+  const std::string sbatch_array = "sbatch --chdir='" + dir + "' --array=4-8 '" + dir + "/slurm-array.sh'";
   CommandRun status = Study({"status", dir});
   EXPECT_EQ(status.exit_status, 3) << status.err;
   EXPECT_EQ(status.out,
@@ -81,8 +81,8 @@ TEST(StudyStatus, EveryStateFromWhatARunLeaves) {
             "failed: 00007-00008\n"
             "missing: 00009\n"
             "to run the 5 unfinished runs (5 lines of jobs.txt):\n"
-            "  with GNU parallel:  floodwave-study status '" + dir + "' --jobs-list | parallel --jobs N\n"
-            "  on Slurm:           sbatch --array=4-8 " + script + "\n");
+            "  with GNU parallel:  cd '" + dir + "' && floodwave-study status . --jobs-list | parallel --jobs N\n"
+            "  on Slurm:           " + sbatch_array + "\n");
   EXPECT_EQ(status.err, "");
 
   std::istringstream jobs(ReadFile(study / "jobs.txt"));
@@ -92,10 +92,10 @@ TEST(StudyStatus, EveryStateFromWhatARunLeaves) {
   status = Study({"status", dir, "--jobs-list"});
   EXPECT_EQ(status.exit_status, 3);
   EXPECT_EQ(status.out, lines[3] + "\n" + lines[4] + "\n" + lines[5] + "\n" + lines[6] + "\n" + lines[7] + "\n");
-  EXPECT_NE(lines[3].find("'" + run(5).string() + "'"), std::string::npos);
+  EXPECT_TRUE(lines[3].ends_with(" runs/00005")) << lines[3];
   status = Study({"status", dir, "--sbatch-list"});
   EXPECT_EQ(status.exit_status, 3);
-  EXPECT_EQ(status.out, "sbatch --array=4-8 " + script + "\n");
+  EXPECT_EQ(status.out, sbatch_array + "\n");
 
   // The exit status a script loops on: 3 while a rerun can finish runs
   // (the running one included), 4 once only failed runs are left, 0 then.
@@ -218,7 +218,7 @@ TEST(StudyStatus, AKilledStudyRerunExactlyOnSlurmsIndexes) {
   const std::string jobs = Study({"status", study.string(), "--jobs-list"}).out;
   std::size_t lines = 0;
   for (const std::string& name : unfinished) {
-    EXPECT_NE(jobs.find("/runs/" + name + "'"), std::string::npos) << name;
+    EXPECT_NE(jobs.find(" runs/" + name + "\n"), std::string::npos) << name;
   }
   for (const char c : jobs) lines += c == '\n' ? 1 : 0;
   EXPECT_EQ(lines, unfinished.size()) << jobs;
@@ -235,12 +235,14 @@ TEST(StudyStatus, AKilledStudyRerunExactlyOnSlurmsIndexes) {
   }
 
   const std::string sbatch = Study({"status", study.string(), "--sbatch-list"}).out;
-  ASSERT_EQ(sbatch.substr(0, 15), "sbatch --array=") << sbatch;
+  const std::string chdir = "sbatch --chdir='" + study.string() + "' --array=";
+  ASSERT_EQ(sbatch.substr(0, chdir.size()), chdir) << sbatch;
   EXPECT_NE(sbatch.find("%2 '" + (study / "slurm-array.sh").string() + "'\n"), std::string::npos) << sbatch;
   for (const int index : Indexes(sbatch)) {
     ASSERT_LE(index, 7);
     const CommandRun task = RunArgs({"env", "SLURM_ARRAY_TASK_ID=" + std::to_string(index), "bash",
-                                     (study / "slurm-array.sh").string()});
+                                     (study / "slurm-array.sh").string()},
+                                    study);
     EXPECT_EQ(task.exit_status, 0) << task.err;
   }
   status = Study({"status", study.string()});

@@ -138,7 +138,7 @@ TEST_F(StudyRun, TheSameStudyRunOneJobAtATime) {
   ASSERT_EQ(Prepare(dir).exit_status, 0);
   std::istringstream jobs(ReadFile(dir / "jobs.txt"));
   std::string line;
-  while (std::getline(jobs, line)) ASSERT_EQ(RunArgs({"/bin/sh", "-c", line}).exit_status, 0) << line;
+  while (std::getline(jobs, line)) ASSERT_EQ(RunArgs({"/bin/sh", "-c", line}, dir).exit_status, 0) << line;
   ASSERT_EQ(Study({"gather", dir.string()}).exit_status, 0);
   EXPECT_EQ(ReadFile(dir / "study.csv"), ReadFile(Parallel() / "study.csv"));
 }
