@@ -119,7 +119,7 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
       continue;
     }
     ++accepted;
-    rows.push_back({run, StateOfRun(dir / kRunsDir / run, list->ParametersOf(*fields))});
+    rows.push_back({run, ReadRun(dir / kRunsDir / run, list->ParametersOf(*fields)).state});
   }
   if (bad) return kExitBadInput;
   std::optional<std::map<std::string, std::size_t>> job_lines = JobLines(dir, accepted, jobs.size(), err);
@@ -161,7 +161,9 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
   }
 
   const auto count = [&runs](RunState state) { return runs.contains(state) ? runs[state].size() : 0; };
-  const int status = count(RunState::kMissing) + count(RunState::kInterrupted) + count(RunState::kRunning) > 0
+  const int status = count(RunState::kMissing) + count(RunState::kInterrupted) + count(RunState::kUnsummarized) +
+                                 count(RunState::kRunning) >
+                             0
                          ? kExitRunsLeft
                      : count(RunState::kFailed) > 0 ? kExitOnlyFailed
                                                     : kExitOk;
@@ -185,8 +187,8 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
     separator = ", ";
   }
   out << "\n";
-  for (const RunState state : {RunState::kRunning, RunState::kInterrupted, RunState::kFailed,
-                               RunState::kMissing}) {
+  for (const RunState state : {RunState::kRunning, RunState::kInterrupted, RunState::kUnsummarized,
+                               RunState::kFailed, RunState::kMissing}) {
     if (count(state) > 0) out << NameOf(state) << ": " << RunRanges(runs[state]) << "\n";
   }
   if (lines_to_run.empty()) {
@@ -194,7 +196,8 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
                                           : "nothing left to run\n");
     return status;
   }
-  const std::size_t left = count(RunState::kInterrupted) + count(RunState::kFailed) + count(RunState::kMissing);
+  const std::size_t left = count(RunState::kInterrupted) + count(RunState::kUnsummarized) +
+                           count(RunState::kFailed) + count(RunState::kMissing);
   // The lines of jobs.txt name the runs relative to the study directory.
   out << "to run the " << left << " unfinished runs (" << lines_to_run.size() << " lines of jobs.txt):\n"
       << "  with GNU parallel:  cd " << ShellWord(study.string())

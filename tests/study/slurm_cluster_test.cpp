@@ -264,7 +264,7 @@ TEST_F(SlurmCluster, AStudyLargerThanMaxArraySizeInOneSubmission) {
 
   const CommandRun status = Study({"status", study.string()});
   EXPECT_EQ(status.exit_status, 0) << status.out;
-  EXPECT_EQ(status.out, "12 rows: 12 done, 0 refused, 0 suspect, 0 running, 0 interrupted, 0 failed, 0 missing\n"
+  EXPECT_EQ(status.out, "12 rows: 12 done, 0 refused, 0 suspect, 0 running, 0 interrupted, 0 unsummarized, 0 failed, 0 missing\n"
                         "nothing left to run\n");
   EXPECT_EQ(Names(study / "slurm"),
             (std::set<std::string>{job + "_1.out", job + "_2.out", job + "_3.out", job + "_4.out"}));

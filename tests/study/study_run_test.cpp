@@ -175,7 +175,7 @@ TEST_F(StudyRun, AKilledStudyResumed) {
       ++results;
       EXPECT_TRUE(fs::exists(dir / "runs" / row.at("run") / "status.csv"));
     }
-    if (ending == "missing" || ending == "interrupted") ++unfinished;
+    if (ending == "missing" || ending == "interrupted" || ending == "unsummarized") ++unfinished;
   }
   EXPECT_GT(unfinished, 0u) << "the study ended before it was killed";
   EXPECT_GE(results, 4u * 3);
