@@ -98,21 +98,21 @@ std::string ParameterCells(const RowCells& cells, const CheckedRow& row,
     }
     const RunData& r = row.run;
     switch (column) {
-      case Column::B: text += Shortest(r.B); break;
-      case Column::m: text += Shortest(r.m); break;
-      case Column::Jf: text += Shortest(r.Jf); break;
-      case Column::n: text += Shortest(r.n); break;
-      case Column::hn: text += Shortest(r.hn); break;
-      case Column::LT: text += Shortest(r.LT); break;
-      case Column::TPEAK: text += Shortest(r.TPEAK); break;
-      case Column::QMAX: text += Shortest(r.QMAX); break;
-      case Column::TDECAY: text += Shortest(r.TDECAY); break;
+      case Column::B: text += PlainDecimal(r.B); break;
+      case Column::m: text += PlainDecimal(r.m); break;
+      case Column::Jf: text += PlainDecimal(r.Jf); break;
+      case Column::n: text += PlainDecimal(r.n); break;
+      case Column::hn: text += PlainDecimal(r.hn); break;
+      case Column::LT: text += PlainDecimal(r.LT); break;
+      case Column::TPEAK: text += PlainDecimal(r.TPEAK); break;
+      case Column::QMAX: text += PlainDecimal(r.QMAX); break;
+      case Column::TDECAY: text += PlainDecimal(r.TDECAY); break;
       case Column::NDIV: text += std::to_string(r.NDIV); break;
-      case Column::DT: text += Shortest(r.DT); break;
+      case Column::DT: text += PlainDecimal(r.DT); break;
       case Column::DT_FRACTION:
-        if (row.DT_FRACTION) text += Shortest(*row.DT_FRACTION);
+        if (row.DT_FRACTION) text += PlainDecimal(*row.DT_FRACTION);
         break;
-      case Column::TMAX: text += Shortest(r.TMAX); break;
+      case Column::TMAX: text += PlainDecimal(r.TMAX); break;
       case Column::NSTAT1: text += std::to_string(r.NSTAT[0]); break;
       case Column::NSTAT2: text += std::to_string(r.NSTAT[1]); break;
       case Column::NSTAT3: text += std::to_string(r.NSTAT[2]); break;
