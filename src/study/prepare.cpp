@@ -72,6 +72,16 @@ std::string SomeNames(const fs::path& dir) {
   return text;
 }
 
+// A cell or a reason as the study repeats it (on standard error, in
+// refused.csv and parameters.csv): cut when long, saying how long it was,
+// so that a runaway cell of megabytes is not written out again and again.
+std::string Cut(std::string_view text) {
+  constexpr std::size_t kLongest = 200;
+  constexpr std::size_t kKept = 120;
+  if (text.size() <= kLongest) return std::string(text);
+  return std::string(text.substr(0, kKept)) + "... (cut: " + std::to_string(text.size()) + " characters)";
+}
+
 // A new file holding `text`, under its name only once it is whole.
 bool WriteText(const fs::path& file, const std::string& text, std::ostream& err) {
   companion::OutputFile out(file.string(), false);
@@ -93,7 +103,7 @@ std::string ParameterCells(const RowCells& cells, const CheckedRow& row,
     if (column == Column::DT_FRACTION && !with_fraction) continue;
     text += ",";
     if (row.refusal) {
-      if (cells[k]) text += CsvCell(*cells[k]);
+      if (cells[k]) text += CsvCell(Cut(*cells[k]));
       continue;
     }
     const RunData& r = row.run;
@@ -245,10 +255,11 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     parameters += name + "," + std::to_string(line) + ",";
     if (row.refusal) {
       const std::string column(NameOf(row.refusal->column));
-      parameters += "refused," + column + "," + CsvCell(row.refusal->reason);
-      refused += std::to_string(line) + "," + column + "," + CsvCell(row.refusal->reason) + "\n";
-      err << kTag << study.table.file << ":" << line << ": " << column << ": "
-          << row.refusal->reason << ": row refused, no run\n";
+      const std::string reason = Cut(row.refusal->reason);
+      parameters += "refused," + column + "," + CsvCell(reason);
+      refused += std::to_string(line) + "," + column + "," + CsvCell(reason) + "\n";
+      err << kTag << study.table.file << ":" << line << ": " << column << ": " << reason
+          << ": row refused, no run\n";
     } else {
       parameters += "run,,";
       const fs::path run_dir = dir / kRunsDir / name;

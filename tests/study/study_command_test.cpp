@@ -367,6 +367,27 @@ TEST(SlurmScript, TheArraysSizeAndTheLogsPath) {
             "run,jobs_line\n00001,1\n00002,1\n00003,1\n00004,2\n00005,2\n00006,2\n00007,3\n");
 }
 
+// A runaway cell of 10 MB refuses its row once, cut wherever the study
+// repeats it (standard error, refused.csv, parameters.csv), saying how long
+// it was.
+TEST(StudyCommand, AHugeCellIsCutWhereRepeated) {
+  TempDir work;
+  const std::string cell(10'000'000, '7');
+  const CommandRun run = PrepareTable(work, "n,QMAX\n0.03," + cell + "x\n0.03,300\n");
+  EXPECT_EQ(run.exit_status, 0) << run.err.substr(0, 500);
+  const std::string cut = "... (cut: 10000024 characters)";
+  EXPECT_LT(run.err.size(), 1000u);
+  EXPECT_NE(run.err.find("table.csv:2: QMAX: \"777"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(cut + ": row refused, no run\n"), std::string::npos) << run.err;
+  for (const char* file : {"refused.csv", "parameters.csv"}) {
+    const std::string text = ReadFile(work.path() / "study" / file);
+    EXPECT_LT(text.size(), 2000u) << file;
+    EXPECT_NE(text.find(cut), std::string::npos) << file;
+  }
+  EXPECT_NE(ReadFile(work.path() / "study" / "parameters.csv").find("... (cut: 10000001 characters)"),
+            std::string::npos);
+}
+
 // ---- A study is its directory ----
 
 // A study copied (the original left beside it) or moved runs its own runs
