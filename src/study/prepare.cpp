@@ -158,7 +158,8 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
                                           "floodwave-study nor on PATH: give --program PATH\n"));
     return 1;
   }
-  const std::optional<fs::path> plot = FindProgram("floodwave-plot", options.plot);
+  const std::optional<fs::path> plot =
+      options.no_summary ? std::nullopt : FindProgram("floodwave-plot", options.plot);
   if (options.plot && !plot) {
     err << kTag << options.plot->string() << ": does not exist or is not executable\n";
     return 1;
@@ -306,7 +307,7 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     out << ", " << refused_count << " rows refused (" << (dir / kRefusedName).string() << ")";
   }
   out << "\n";
-  if (!plot) {
+  if (!plot && !options.no_summary) {
     err << kTag << "floodwave-plot is neither beside floodwave-study nor on PATH: "
         << "the runs will have no summary (give --plot PATH)\n";
   }

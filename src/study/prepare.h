@@ -21,6 +21,7 @@ struct PrepareOptions {
   std::optional<std::filesystem::path> defaults;
   std::optional<std::filesystem::path> program;  // floodwave
   std::optional<std::filesystem::path> plot;     // floodwave-plot, for the summaries
+  bool no_summary = false;                       // no summary program, none looked for
   bool force = false;
   // Runs per line of the jobs list: a line's start costs GNU parallel a few
   // milliseconds, which a batch shares out.

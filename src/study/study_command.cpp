@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: floodwave-study prepare TABLE.csv DIR [--defaults FILE] [--program PATH]\n"
-    "                                             [--plot PATH] [--batch K] [--force]\n"
+    "                                             [--plot PATH | --no-summary] [--batch K] [--force]\n"
     "                                             [--array-size N] [--throttle N]\n"
     "                                             [--sbatch OPTION]...\n"
     "       floodwave-study prepare --again DIR\n"
@@ -50,7 +50,8 @@ constexpr const char* kHelp =
     "         writes DIR/runs/NNNNN/answers.txt per accepted row, DIR/jobs.txt,\n"
     "         DIR/slurm-array.sh, DIR/parameters.csv and DIR/refused.csv.\n"
     "         --program names floodwave and --plot floodwave-plot (default: beside\n"
-    "         floodwave-study, else on PATH); --force prepares into an earlier\n"
+    "         floodwave-study, else on PATH; --no-summary: none, the runs then write no\n"
+    "         summary); --force prepares into an earlier\n"
     "         study's DIR, replacing that study's files only; --batch K puts K runs\n"
     "         on each line of jobs.txt (GNU parallel's start of a job is shared).\n"
     "         The Slurm array runs the whole study in one submission: --array-size N\n"
@@ -94,6 +95,7 @@ struct Parsed {
   std::optional<std::string> defaults, program, plot, jobs, batch, array_size, throttle;
   std::vector<std::string> sbatch;
   bool force = false, resume_failed = false, jobs_list = false, sbatch_list = false, again = false;
+  bool no_summary = false;
   std::vector<std::string> passed_on;  // after --
 };
 
@@ -126,6 +128,7 @@ std::optional<Parsed> Parse(std::span<const std::string> args, std::span<const c
   p.sbatch_list = parsed->Flag("--sbatch-list");
   p.force = parsed->Flag("--force");
   p.again = parsed->Flag("--again");
+  p.no_summary = parsed->Flag("--no-summary");
   p.resume_failed = parsed->Flag("--resume-failed");
   return p;
 }
@@ -147,7 +150,7 @@ int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::os
   static constexpr companion::OptionSpec kOptions[] = {
       {"--defaults", "a value"}, {"--program", "a value"}, {"--plot", "a value"}, {"--batch", "a value"},
       {"--force", ""}, {"--array-size", "a value"}, {"--throttle", "a value"},
-      {"--sbatch", "an option of sbatch", true}, {"--again", ""}};
+      {"--sbatch", "an option of sbatch", true}, {"--again", ""}, {"--no-summary", ""}};
   int status = 0;
   const auto parsed = Parse(args, kOptions, false, err, status);
   if (!parsed) return status;
@@ -162,6 +165,8 @@ int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::os
   options.defaults = PathOf(parsed->defaults);
   options.program = PathOf(parsed->program);
   options.plot = PathOf(parsed->plot);
+  if (parsed->no_summary && parsed->plot) return BadUsage(err, "--plot or --no-summary, not both");
+  options.no_summary = parsed->no_summary;
   options.force = parsed->force;
   if (parsed->batch) {
     const std::string& text = *parsed->batch;

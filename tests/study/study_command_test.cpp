@@ -200,6 +200,9 @@ TEST(StudyCommand, Usage) {
       {{"prepare", "t.csv", "d", "--sbatch", "--time=5\n#SBATCH --array=1-9"}, 2,
        "floodwave-study: --sbatch '--time=5"},
       {{"status"}, 2, "floodwave-study: status takes one study directory"},
+      {{"prepare", "t.csv", "d", "--plot", "p", "--no-summary"}, 2,
+       "floodwave-study: --plot or --no-summary, not both"},
+      {{"prepare", "--again", "t.csv", "d"}, 2, "floodwave-study: prepare --again takes DIR alone"},
       {{"status", "d", "--jobs-list", "--sbatch-list"}, 2,
        "floodwave-study: --jobs-list or --sbatch-list, not both"},
       {{"status", "nowhere"}, 1, "floodwave-study: nowhere: not a prepared study (no parameters.csv)"},
@@ -386,6 +389,26 @@ TEST(StudyCommand, AHugeCellIsCutWhereRepeated) {
   }
   EXPECT_NE(ReadFile(work.path() / "study" / "parameters.csv").find("... (cut: 10000001 characters)"),
             std::string::npos);
+}
+
+// --no-summary: no summary program looked for, none named in the jobs
+// list, and the runs done without one.
+TEST(StudyCommand, PreparedWithoutSummaries) {
+  TempDir work;
+  WriteFile(work / "table.csv", "n\n0.03\n0.035\n");
+  const CommandRun prepared = Study({"prepare", "table.csv", "study", "--defaults", kDefaults, "--program",
+                                     ProgramExe(), "--no-summary"},
+                                    work.path());
+  ASSERT_EQ(prepared.exit_status, 0) << prepared.err;
+  EXPECT_EQ(prepared.err, "");
+  EXPECT_EQ(ReadFile(work.path() / "study" / "jobs.txt").find("--plot"), std::string::npos);
+  ASSERT_EQ(Study({"run", (work.path() / "study").string()}).exit_status, 0);
+  for (const char* run : {"00001", "00002"}) {
+    EXPECT_EQ(ReadFile(work.path() / "study" / "runs" / run / "status.csv"),
+              "exit_status,signal,ending,last_time_s,summary\n0,0,normal,1800,none\n");
+    EXPECT_FALSE(fs::exists(work.path() / "study" / "runs" / run / "summary.csv"));
+  }
+  EXPECT_EQ(Study({"status", (work.path() / "study").string()}).exit_status, 0);
 }
 
 // ---- A study is its directory ----
