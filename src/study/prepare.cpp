@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,6 +72,48 @@ std::string SomeNames(const fs::path& dir) {
   }
   if (names.size() > kShown) text += ", ... (" + std::to_string(names.size()) + " in all)";
   return text;
+}
+
+// The largest array a Slurm cluster takes, from its MaxArraySize (indexes
+// 0 to MaxArraySize - 1: tasks 1 to MaxArraySize - 1), as `scontrol show
+// config` gives it where sbatch is on PATH. Nothing, with `why`, otherwise.
+std::optional<std::size_t> ClusterArrayLimit(std::string& why) {
+  if (!FindProgram("sbatch", std::nullopt)) {
+    why = "sbatch is not on PATH here";
+    return std::nullopt;
+  }
+  const std::optional<fs::path> scontrol = FindProgram("scontrol", std::nullopt);
+  if (!scontrol) {
+    why = "scontrol is not on PATH here";
+    return std::nullopt;
+  }
+  const std::string command = ShellWord(scontrol->string()) + " show config 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    why = "scontrol cannot be started";
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  if (pclose(pipe) != 0) {
+    why = "scontrol show config found no cluster";
+    return std::nullopt;
+  }
+  why = "scontrol show config gave no MaxArraySize";
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("MaxArraySize")) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::size_t first = line.find_first_not_of(' ', equals + 1);
+    std::size_t size = 0;
+    const char* end = line.data() + line.size();
+    const auto read = first == std::string::npos ? std::from_chars(end, end, size)
+                                                 : std::from_chars(line.data() + first, end, size);
+    if (read.ec == std::errc() && size >= 2) return size - 1;
+  }
+  return std::nullopt;
 }
 
 // A cell or a reason as the study repeats it (on standard error, in
@@ -291,7 +335,12 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   const fs::path slurm = dir / kSlurmName;
   SlurmArray array;
   array.lines = lines;
-  array.size = ArraySize(lines, options.array_size);
+  // Without an array size of the user's, the cluster's own limit where
+  // this machine is one of its, else Slurm's default.
+  std::string why_no_limit;
+  const std::optional<std::size_t> limit =
+      options.array_size ? std::nullopt : ClusterArrayLimit(why_no_limit);
+  array.size = ArraySize(lines, options.array_size ? options.array_size : limit);
   array.throttle = options.throttle;
   array.options = options.sbatch_options;
   if (!WriteText(dir / kJobsName, jobs, err) || !WriteText(dir / kParametersName, parameters, err) ||
@@ -314,6 +363,12 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   if (accepted > 0) {
     out << "run them:  floodwave-study run " << ShellWord(dir.string()) << " --jobs N\n"
         << "on Slurm:  " << SbatchCommand(dir, "") << "\n"
+        << "           (an array of " << array.size << " tasks"
+        << (options.array_size ? ""
+            : limit        ? ": the cluster's MaxArraySize, from scontrol, allows " + std::to_string(*limit)
+                           : ", at most Slurm's default " + std::to_string(kSlurmArrayMax) + ": " + why_no_limit +
+                                 "; --array-size N for a cluster that allows fewer")
+        << ")\n"
         << "then:      floodwave-study gather " << ShellWord(dir.string()) << "\n";
   }
   return 0;

@@ -21,7 +21,8 @@
 namespace floodwave::study {
 
 // Slurm's default MaxArraySize is 1001 (indexes 0 to 1000): without an
-// array size of the user's, the array has at most this many tasks.
+// array size of the user's, nor the cluster's own limit (prepare asks
+// scontrol where sbatch is), the array has at most this many tasks.
 inline constexpr std::size_t kSlurmArrayMax = 1000;
 // Where the tasks' logs go, inside the study directory.
 inline constexpr std::string_view kSlurmLogDir = "slurm";

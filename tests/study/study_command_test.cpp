@@ -315,6 +315,46 @@ TEST(SlurmScript, EachTaskRunsAStrideOfLines) {
   }
 }
 
+// Without --array-size the array fits the cluster this machine submits to:
+// its MaxArraySize as scontrol gives it, else Slurm's default, and prepare
+// says which (stand-ins for sbatch and scontrol on PATH).
+TEST(SlurmScript, TheArrayWithinTheClustersMaxArraySize) {
+  const struct {
+    bool sbatch;
+    std::string scontrol;  // its script
+    std::string array;
+    std::string note;
+  } cases[] = {
+      {true, "echo 'MaxJobCount             = 10000'; echo 'MaxArraySize            = 5'", "1-4",
+       "(an array of 4 tasks: the cluster's MaxArraySize, from scontrol, allows 4)"},
+      {true, "echo 'slurm_load_ctl_conf error' >&2; exit 1", "1-12",
+       "(an array of 12 tasks, at most Slurm's default 1000: scontrol show config found no cluster; "
+       "--array-size N for a cluster that allows fewer)"},
+      {false, "echo 'MaxArraySize = 5'", "1-12",
+       "(an array of 12 tasks, at most Slurm's default 1000: sbatch is not on PATH here; "
+       "--array-size N for a cluster that allows fewer)"},
+  };
+  const std::string path = std::getenv("PATH");
+  for (const auto& c : cases) {
+    TempDir work;
+    fs::create_directory(work.path() / "bin");
+    WriteFile(work.path() / "bin" / "scontrol", "#!/bin/sh\n" + c.scontrol + "\n");
+    if (c.sbatch) WriteFile(work.path() / "bin" / "sbatch", "#!/bin/sh\nexit 1\n");
+    for (const auto& entry : fs::directory_iterator(work.path() / "bin")) {
+      fs::permissions(entry.path(), fs::perms::owner_all);
+    }
+    setenv("PATH", (work.path() / "bin").c_str(), 1);
+    std::string table = "QMAX\n";
+    for (int k = 0; k < 12; ++k) table += std::to_string(200 + k) + "\n";
+    const CommandRun run = PrepareTable(work, table);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n           " + c.note + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(ReadFile(work.path() / "study" / "slurm-array.sh").find("\n#SBATCH --array=" + c.array + "\n"),
+              std::string::npos);
+  }
+}
+
 // A failing line does not stop the task's other lines, and the task fails;
 // a jobs list changed since prepare is refused.
 TEST(SlurmScript, AFailingLineAndAChangedList) {
