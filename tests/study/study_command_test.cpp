@@ -541,6 +541,27 @@ std::string FirstJob(const TempDir& work) {
   return jobs.substr(0, jobs.find('\n'));
 }
 
+// A status that cannot be written (the disk full: its file is one that
+// refuses every byte) is said with the system's reason; the run is not
+// taken for one stopped before its status.
+TEST(StudyJob, AStatusThatCannotBeWritten) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "n\n0.03\n").exit_status, 0);
+  const fs::path run = work.path() / "study" / "runs" / "00001";
+  ASSERT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study").exit_status, 0);
+  // Its summary stopped: the job writes the summary alone, then the status.
+  WriteFile(run / "status.csv", "exit_status,signal,ending,last_time_s,summary\n0,15,normal,1800,ended by signal 15\n");
+  fs::create_symlink("/dev/full", run / "status.csv.part");
+  const CommandRun job = RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study");
+  EXPECT_EQ(job.exit_status, 1);
+  EXPECT_EQ(job.err, "floodwave-study: " + (run / "status.csv").string() + ": cannot be written: No space left on device\n");
+  const CommandRun status = Study({"status", (work.path() / "study").string()});
+  EXPECT_NE(status.out.find("\nunsummarized: 00001\n"), std::string::npos) << status.out;
+  // Without a status at all, what is left of its writing tells.
+  fs::remove(run / "status.csv");
+  EXPECT_NE(Study({"status", (work.path() / "study").string()}).out.find("\nfailed: 00001\n"), std::string::npos);
+}
+
 TEST(StudyJob, ARerunStartsFromItsAnswersAlone) {
   TempDir work;
   ASSERT_EQ(PrepareTable(work, "n\n0.03\n").exit_status, 0);
