@@ -16,8 +16,9 @@
 #   --jobs 2  the study on two jobs, for scale (the machine is shared)
 #   gather    its time and peak memory (bounded: rows are streamed)
 #
-# With PLOT=path/to/floodwave-plot the runs also write their summaries,
-# and the study is timed again with them.
+# The runs write no summary (prepare --no-summary), as the plain loop
+# does not. With PLOT=path/to/floodwave-plot the study is timed again with
+# summaries.
 #
 #   bench/study_bench.sh [BUILD_DIR]     (default build/default)
 set -euo pipefail
@@ -57,13 +58,13 @@ t1=$(seconds)
 program_s=$(elapsed "$t0" "$t1")
 echo "program:  $program_s s ($(per_run_ms "$program_s") ms a run)"
 
-prepare one
+prepare one --no-summary
 t0=$(seconds); "$study" run "$work/one" --jobs 1; t1=$(seconds)
 study_s=$(elapsed "$t0" "$t1")
 echo "study:    $study_s s ($(per_run_ms "$study_s") ms a run), --jobs 1"
 echo "added:    $(per_run_ms "$(elapsed "$program_s" "$study_s")") ms a run"
 
-prepare batched --batch 50
+prepare batched --batch 50 --no-summary
 t0=$(seconds); "$study" run "$work/batched" --jobs 1; t1=$(seconds)
 batched_s=$(elapsed "$t0" "$t1")
 echo "study:    $batched_s s ($(per_run_ms "$batched_s") ms a run), --jobs 1, --batch 50"
@@ -73,7 +74,7 @@ seq "$count" | sed 's/.*/true/' >"$work/true.txt"
 t0=$(seconds); parallel --jobs 1 <"$work/true.txt"; t1=$(seconds)
 echo "parallel alone: $(per_run_ms "$(elapsed "$t0" "$t1")") ms a job (each job: true)"
 
-prepare two --batch 50
+prepare two --batch 50 --no-summary
 t0=$(seconds); "$study" run "$work/two" --jobs 2; t1=$(seconds)
 echo "--jobs 2: $(elapsed "$t0" "$t1") s ($(per_run_ms "$(elapsed "$t0" "$t1")") ms a run), --batch 50"
 

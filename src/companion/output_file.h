@@ -2,7 +2,9 @@
 // when everything in it has been written (nothing is left behind after an
 // error), never replacing an existing file unless told to; or standard
 // output. Writes are buffered. Several outputs of one command are committed
-// together: they all appear, or none does.
+// together: they all appear, or none does. An interrupt, a termination or a
+// hangup that ends the process removes the hidden files too, unless the
+// process handles those signals itself.
 #pragma once
 
 #include <optional>
@@ -54,6 +56,8 @@ class OutputFile {
   std::string path_;
   std::string temp_;
   std::string previous_;  // a hard link to the file replaced, until the set stands
+  int temp_slot_ = -1;      // the hidden files' places among those a signal removes
+  int previous_slot_ = -1;
   bool placed_ = false;
   bool replace_;
   int fd_ = -1;

@@ -16,4 +16,9 @@ inline constexpr std::string_view kResultsName = "RESULTS.RES";
 
 std::string AnswersText(const RunData& run);
 
+// A value as a plain decimal ("0.0005", "200000", not "5e-04", "2e+05"),
+// with the fewest digits that read back as the same float; with an
+// exponent only where a plain decimal would run long.
+std::string PlainDecimal(float value);
+
 }  // namespace floodwave::study

@@ -36,14 +36,6 @@ std::optional<std::string> ReadSmallFile(const fs::path& file) {
   return text.str();
 }
 
-std::string FirstLine(const std::string& text) {
-  std::string line = text.substr(0, text.find('\n'));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  constexpr std::size_t kLongest = 200;
-  if (line.size() > kLongest) line.resize(kLongest);
-  return line;
-}
-
 // What the study keeps of each summary line: the station's columns, then
 // those the summary gained later (how the peak was found, the section's
 // celerities, the run's data as its header page printed them).
@@ -100,48 +92,25 @@ struct RunReport {
 
 RunReport ReportRun(const fs::path& run_dir, const RunParameters& parameters) {
   RunReport report;
-  const std::optional<std::string> text = ReadSmallFile(run_dir / kStatusName);
-  const std::optional<RunStatus> status = text ? ParseStatus(*text) : std::nullopt;
-  if (!status) {
-    if (OnlyAnswers(run_dir)) {
-      report.outcome = Outcome::kMissing;
-      report.reason = "not run";
-    } else {
-      report.outcome = Outcome::kInterrupted;
-      report.reason = "stopped before it wrote its status";
-    }
-    return report;
-  }
-  report.outcome = OutcomeOf(*status);
-  if (status->exit_status >= 0) report.exit_status = std::to_string(status->exit_status);
-  if (status->last_time_s) {
+  const RunReading run = ReadRun(run_dir, parameters);
+  report.outcome = run.outcome;
+  report.reason = run.reason;
+  report.suspect = run.suspect;
+  if (!run.status) return report;
+  const RunStatus& status = *run.status;
+  if (status.exit_status >= 0) report.exit_status = std::to_string(status.exit_status);
+  if (status.last_time_s) {
     char time[32];
-    const auto end = std::to_chars(time, time + sizeof time, *status->last_time_s);
+    const auto end = std::to_chars(time, time + sizeof time, *status.last_time_s);
     report.last_time_s.assign(time, end.ptr);
   }
-  switch (report.outcome) {
-    case Outcome::kInterrupted:
-      report.reason = status->signal != 0 ? "ended by signal " + std::to_string(status->signal)
-                                          : "results file cut short";
-      break;
-    case Outcome::kFailed: {
-      const std::optional<std::string> err = ReadSmallFile(run_dir / "stderr.txt");
-      report.reason = err && !err->empty() ? FirstLine(*err) : "no results file";
-      break;
+  if (IsResult(run.outcome) && status.summary == "written") {
+    std::string problem;
+    if (auto rows = ReadSummary(run_dir / kSummaryName, problem)) {
+      report.summary = std::move(*rows);
+    } else {
+      report.reason = "summary unreadable: " + problem;
     }
-    default:
-      report.suspect = SuspectReason(parameters, run_dir / kResultsName);
-      if (status->summary == "written") {
-        std::string problem;
-        if (auto rows = ReadSummary(run_dir / kSummaryName, problem)) {
-          report.summary = std::move(*rows);
-        } else {
-          report.reason = "summary unreadable: " + problem;
-        }
-      } else if (status->summary != "none") {
-        report.reason = "no summary: " + status->summary;
-      }
-      break;
   }
   return report;
 }

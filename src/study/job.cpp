@@ -107,10 +107,22 @@ std::string Tail(const std::filesystem::path& file) {
   return tail;
 }
 
-bool ClearRunDir(const std::filesystem::path& dir, std::ostream& err) {
+// What a summary leaves: its table (and a temporary of one, should the
+// summary program have been killed outright), its output and error.
+bool OfTheSummary(const std::filesystem::path& name) {
+  const std::string text = name.string();
+  return name == kSummaryName || text == "summary.out" || text == "summary.err" ||
+         text.starts_with("." + std::string(kSummaryName) + ".");
+}
+
+// Everything but the answers and the lock; with `summary_only`, only what
+// a summary left.
+bool ClearRunDir(const std::filesystem::path& dir, bool summary_only, std::ostream& err) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (entry.path().filename() == kAnswersName || entry.path().filename() == kLockName) continue;
+    const std::filesystem::path name = entry.path().filename();
+    if (name == kAnswersName || name == kLockName) continue;
+    if (summary_only && !OfTheSummary(name)) continue;
     std::filesystem::remove_all(entry.path(), ec);
     if (ec) {
       err << "floodwave-study: " << entry.path().string() << ": cannot remove: " << ec.message()
@@ -123,18 +135,6 @@ bool ClearRunDir(const std::filesystem::path& dir, std::ostream& err) {
     return false;
   }
   return true;
-}
-
-bool WriteStatus(const std::filesystem::path& dir, const RunStatus& status) {
-  const std::filesystem::path temporary = dir / "status.csv.part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << StatusText(status);
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, dir / kStatusName, ec);
-  return !ec;
 }
 
 // The run directory's lock, held until the job ends. The descriptor is
@@ -171,11 +171,7 @@ class RunLock {
 // A run whose status records a result, with its summary if one is asked
 // for, is done: a job started again (a scheduler that repeats or retries
 // it, a resumed study) leaves it as it is.
-bool AlreadyDone(const JobOptions& options) {
-  std::ifstream in(options.run_dir / kStatusName, std::ios::binary);
-  if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::optional<RunStatus> status = ParseStatus(text);
+bool AlreadyDone(const JobOptions& options, const std::optional<RunStatus>& status) {
   if (!status || !IsResult(OutcomeOf(*status))) return false;
   return status->summary == "written" || (status->summary == "none" && !options.summary_program);
 }
@@ -198,34 +194,46 @@ int RunJob(const JobOptions& options, std::ostream& err) {
         << std::strerror(taken) << "\n";
     return 1;
   }
-  if (AlreadyDone(options)) {
+  const std::optional<RunStatus> earlier = ReadStatusFile(dir);
+  if (AlreadyDone(options, earlier)) {
     err << "floodwave-study: " << dir.string() << ": already run (see " << kStatusName
         << "): skipped\n";
     return 0;
   }
-  if (!ClearRunDir(dir, err)) return 1;
+  // The program gave its result before, and only the summary is left (it
+  // was stopped, or failed): the result stands, the summary is written.
+  const bool summary_only = earlier && IsResult(OutcomeOf(*earlier)) &&
+                            std::filesystem::is_regular_file(dir / kResultsName);
+  if (!ClearRunDir(dir, summary_only, err)) return 1;
   SetHandlers(Forward);
 
   RunStatus status;
-  const Child run = RunIn(dir, {options.program.string()}, answers.string(),
-                          (dir / "stdout.txt").string(), (dir / "stderr.txt").string());
-  if (!run.started) {
-    err << "floodwave-study: " << dir.string() << ": cannot start a process: "
-        << std::strerror(errno) << "\n";
-    return 1;
-  }
-  status.exit_status = run.exit_status;
-  status.signal = run.signal != 0 ? run.signal : static_cast<int>(received_signal);
-  const std::filesystem::path results = dir / kResultsName;
-  if (std::filesystem::is_regular_file(results)) {
-    const RunEnding ending = ReadRunEnding(Tail(results));
-    status.end = ending.end;
-    status.last_time_s = ending.last_time_s;
+  if (summary_only) {
+    status = *earlier;
+    status.signal = 0;
+  } else {
+    const Child run = RunIn(dir, {options.program.string()}, answers.string(),
+                            (dir / "stdout.txt").string(), (dir / "stderr.txt").string());
+    if (!run.started) {
+      err << "floodwave-study: " << dir.string() << ": cannot start a process: "
+          << std::strerror(errno) << "\n";
+      return 1;
+    }
+    status.exit_status = run.exit_status;
+    status.signal = run.signal;
+    const std::filesystem::path results = dir / kResultsName;
+    if (std::filesystem::is_regular_file(results)) {
+      const RunEnding ending = ReadRunEnding(Tail(results));
+      status.end = ending.end;
+      status.last_time_s = ending.last_time_s;
+    }
   }
 
   status.summary = "none";
   const Outcome outcome = OutcomeOf(status);
-  if (options.summary_program && IsResult(outcome) && received_signal == 0) {
+  if (options.summary_program && IsResult(outcome) && received_signal != 0) {
+    status.summary = "not started: the job took signal " + std::to_string(received_signal);
+  } else if (options.summary_program && IsResult(outcome)) {
     const Child summary =
         RunIn(dir,
               {options.summary_program->string(), "--summary-csv", std::string(kSummaryName),
@@ -236,8 +244,13 @@ int RunJob(const JobOptions& options, std::ostream& err) {
                          ? "ended by signal " + std::to_string(summary.signal)
                          : "exit status " + std::to_string(summary.exit_status);
   }
-  if (!WriteStatus(dir, status)) {
-    err << "floodwave-study: " << dir.string() << ": cannot write " << kStatusName << "\n";
+  if (status.signal == 0) status.signal = static_cast<int>(received_signal);
+  if (const std::optional<std::string> reason = WriteStatusFile(dir, status)) {
+    err << "floodwave-study: " << (dir / kStatusName).string() << ": cannot be written: " << *reason << "\n";
+    if (received_signal != 0) {
+      SetHandlers(SIG_DFL);
+      raise(received_signal);
+    }
     return 1;
   }
   if (received_signal != 0) {

@@ -19,28 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<RunStatus> StatusOf(const fs::path& run) {
-  std::ifstream in(run / kStatusName, std::ios::binary);
-  if (!in) return std::nullopt;
-  return ParseStatus(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-}
-
-bool Finished(const RunStatus& status) {
-  return IsResult(OutcomeOf(status)) && (status.summary == "written" || status.summary == "none");
-}
-
-bool WriteStatusWhole(const fs::path& run, const RunStatus& status) {
-  const fs::path temporary = run / "status.csv.part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << StatusText(status);
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  fs::rename(temporary, run / kStatusName, ec);
-  return !ec;
-}
-
 // The run's lock, taken without waiting: a run a job holds is not touched.
 class TakenLock {
  public:
@@ -68,8 +46,8 @@ Kept KeepSummaries(const fs::path& dir, std::ostream& err) {
     const fs::path run = entry.path();
     const TakenLock lock(run);
     if (!lock.taken()) continue;
-    std::optional<RunStatus> status = StatusOf(run);
-    if (!status || !Finished(*status)) continue;
+    std::optional<RunStatus> status = ReadStatusFile(run);
+    if (!status || !IsResult(OutcomeOf(*status)) || !SummaryDone(*status)) continue;
     // A job that found the run done since left its lock again: it goes,
     // uncounted.
     if (status->results_check) {
@@ -78,8 +56,8 @@ Kept KeepSummaries(const fs::path& dir, std::ostream& err) {
     }
     {
       status->results_check = ResultsSuspectReason(run / kResultsName);
-      if (!WriteStatusWhole(run, *status)) {
-        err << "floodwave-study: " << run.string() << ": cannot write " << kStatusName << "\n";
+      if (const std::optional<std::string> reason = WriteStatusFile(run, *status)) {
+        err << "floodwave-study: " << (run / kStatusName).string() << ": cannot be written: " << *reason << "\n";
         continue;
       }
     }

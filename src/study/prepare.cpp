@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "study/slurm_script.h"
 #include "study/study_files.h"
 #include "study/study_table.h"
+#include "study/transfer.h"
 
 namespace floodwave::study {
 namespace {
@@ -71,6 +74,58 @@ std::string SomeNames(const fs::path& dir) {
   return text;
 }
 
+// The largest array a Slurm cluster takes, from its MaxArraySize (indexes
+// 0 to MaxArraySize - 1: tasks 1 to MaxArraySize - 1), as `scontrol show
+// config` gives it where sbatch is on PATH. Nothing, with `why`, otherwise.
+std::optional<std::size_t> ClusterArrayLimit(std::string& why) {
+  if (!FindProgram("sbatch", std::nullopt)) {
+    why = "sbatch is not on PATH here";
+    return std::nullopt;
+  }
+  const std::optional<fs::path> scontrol = FindProgram("scontrol", std::nullopt);
+  if (!scontrol) {
+    why = "scontrol is not on PATH here";
+    return std::nullopt;
+  }
+  const std::string command = ShellWord(scontrol->string()) + " show config 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    why = "scontrol cannot be started";
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  if (pclose(pipe) != 0) {
+    why = "scontrol show config found no cluster";
+    return std::nullopt;
+  }
+  why = "scontrol show config gave no MaxArraySize";
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("MaxArraySize")) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::size_t first = line.find_first_not_of(' ', equals + 1);
+    std::size_t size = 0;
+    const char* end = line.data() + line.size();
+    const auto read = first == std::string::npos ? std::from_chars(end, end, size)
+                                                 : std::from_chars(line.data() + first, end, size);
+    if (read.ec == std::errc() && size >= 2) return size - 1;
+  }
+  return std::nullopt;
+}
+
+// A cell or a reason as the study repeats it (on standard error, in
+// refused.csv and parameters.csv): cut when long, saying how long it was,
+// so that a runaway cell of megabytes is not written out again and again.
+std::string Cut(std::string_view text) {
+  constexpr std::size_t kLongest = 200;
+  constexpr std::size_t kKept = 120;
+  if (text.size() <= kLongest) return std::string(text);
+  return std::string(text.substr(0, kKept)) + "... (cut: " + std::to_string(text.size()) + " characters)";
+}
+
 // A new file holding `text`, under its name only once it is whole.
 bool WriteText(const fs::path& file, const std::string& text, std::ostream& err) {
   companion::OutputFile out(file.string(), false);
@@ -92,26 +147,26 @@ std::string ParameterCells(const RowCells& cells, const CheckedRow& row,
     if (column == Column::DT_FRACTION && !with_fraction) continue;
     text += ",";
     if (row.refusal) {
-      if (cells[k]) text += CsvCell(*cells[k]);
+      if (cells[k]) text += CsvCell(Cut(*cells[k]));
       continue;
     }
     const RunData& r = row.run;
     switch (column) {
-      case Column::B: text += Shortest(r.B); break;
-      case Column::m: text += Shortest(r.m); break;
-      case Column::Jf: text += Shortest(r.Jf); break;
-      case Column::n: text += Shortest(r.n); break;
-      case Column::hn: text += Shortest(r.hn); break;
-      case Column::LT: text += Shortest(r.LT); break;
-      case Column::TPEAK: text += Shortest(r.TPEAK); break;
-      case Column::QMAX: text += Shortest(r.QMAX); break;
-      case Column::TDECAY: text += Shortest(r.TDECAY); break;
+      case Column::B: text += PlainDecimal(r.B); break;
+      case Column::m: text += PlainDecimal(r.m); break;
+      case Column::Jf: text += PlainDecimal(r.Jf); break;
+      case Column::n: text += PlainDecimal(r.n); break;
+      case Column::hn: text += PlainDecimal(r.hn); break;
+      case Column::LT: text += PlainDecimal(r.LT); break;
+      case Column::TPEAK: text += PlainDecimal(r.TPEAK); break;
+      case Column::QMAX: text += PlainDecimal(r.QMAX); break;
+      case Column::TDECAY: text += PlainDecimal(r.TDECAY); break;
       case Column::NDIV: text += std::to_string(r.NDIV); break;
-      case Column::DT: text += Shortest(r.DT); break;
+      case Column::DT: text += PlainDecimal(r.DT); break;
       case Column::DT_FRACTION:
-        if (row.DT_FRACTION) text += Shortest(*row.DT_FRACTION);
+        if (row.DT_FRACTION) text += PlainDecimal(*row.DT_FRACTION);
         break;
-      case Column::TMAX: text += Shortest(r.TMAX); break;
+      case Column::TMAX: text += PlainDecimal(r.TMAX); break;
       case Column::NSTAT1: text += std::to_string(r.NSTAT[0]); break;
       case Column::NSTAT2: text += std::to_string(r.NSTAT[1]); break;
       case Column::NSTAT3: text += std::to_string(r.NSTAT[2]); break;
@@ -147,7 +202,8 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
                                           "floodwave-study nor on PATH: give --program PATH\n"));
     return 1;
   }
-  const std::optional<fs::path> plot = FindProgram("floodwave-plot", options.plot);
+  const std::optional<fs::path> plot =
+      options.no_summary ? std::nullopt : FindProgram("floodwave-plot", options.plot);
   if (options.plot && !plot) {
     err << kTag << options.plot->string() << ": does not exist or is not executable\n";
     return 1;
@@ -244,10 +300,11 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     parameters += name + "," + std::to_string(line) + ",";
     if (row.refusal) {
       const std::string column(NameOf(row.refusal->column));
-      parameters += "refused," + column + "," + CsvCell(row.refusal->reason);
-      refused += std::to_string(line) + "," + column + "," + CsvCell(row.refusal->reason) + "\n";
-      err << kTag << study.table.file << ":" << line << ": " << column << ": "
-          << row.refusal->reason << ": row refused, no run\n";
+      const std::string reason = Cut(row.refusal->reason);
+      parameters += "refused," + column + "," + CsvCell(reason);
+      refused += std::to_string(line) + "," + column + "," + CsvCell(reason) + "\n";
+      err << kTag << study.table.file << ":" << line << ": " << column << ": " << reason
+          << ": row refused, no run\n";
     } else {
       parameters += "run,,";
       const fs::path run_dir = dir / kRunsDir / name;
@@ -265,7 +322,8 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
         jobs += self + program_words;
         ++lines;
       }
-      jobs += " " + ShellWord(run_dir.string());
+      // Relative to the study: a copied or moved study runs where it is.
+      jobs += " " + std::string(kRunsDir) + "/" + name;
       ++in_line;
       job_lines += name + "," + std::to_string(lines) + "\n";
     }
@@ -277,12 +335,17 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   const fs::path slurm = dir / kSlurmName;
   SlurmArray array;
   array.lines = lines;
-  array.size = ArraySize(lines, options.array_size);
+  // Without an array size of the user's, the cluster's own limit where
+  // this machine is one of its, else Slurm's default.
+  std::string why_no_limit;
+  const std::optional<std::size_t> limit =
+      options.array_size ? std::nullopt : ClusterArrayLimit(why_no_limit);
+  array.size = ArraySize(lines, options.array_size ? options.array_size : limit);
   array.throttle = options.throttle;
   array.options = options.sbatch_options;
   if (!WriteText(dir / kJobsName, jobs, err) || !WriteText(dir / kParametersName, parameters, err) ||
       !WriteText(dir / kRefusedName, refused, err) || !WriteText(dir / kJobLinesName, job_lines, err) ||
-      !WriteText(slurm, SlurmScript(dir / kJobsName, array), err) ||
+      !WriteText(slurm, SlurmScript(array), err) ||
       chmod(slurm.c_str(), 0755) != 0) {
     return failed();
   }
@@ -293,16 +356,92 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     out << ", " << refused_count << " rows refused (" << (dir / kRefusedName).string() << ")";
   }
   out << "\n";
-  if (!plot) {
+  if (!plot && !options.no_summary) {
     err << kTag << "floodwave-plot is neither beside floodwave-study nor on PATH: "
         << "the runs will have no summary (give --plot PATH)\n";
   }
   if (accepted > 0) {
     out << "run them:  floodwave-study run " << ShellWord(dir.string()) << " --jobs N\n"
-        << "on Slurm:  sbatch " << ShellWord(slurm.string()) << "\n"
+        << "on Slurm:  " << SbatchCommand(dir, "") << "\n"
+        << "           (an array of " << array.size << " tasks"
+        << (options.array_size ? ""
+            : limit        ? ": the cluster's MaxArraySize, from scontrol, allows " + std::to_string(*limit)
+                           : ", at most Slurm's default " + std::to_string(kSlurmArrayMax) + ": " + why_no_limit +
+                                 "; --array-size N for a cluster that allows fewer")
+        << ")\n"
         << "then:      floodwave-study gather " << ShellWord(dir.string()) << "\n";
   }
   return 0;
+}
+
+bool PreparedHere(const fs::path& dir, std::string_view jobs_text, std::ostream& err) {
+  const std::optional<fs::path> elsewhere = PreparedElsewhere(jobs_text, dir);
+  if (!elsewhere) return true;
+  err << kTag << (dir / kJobsName).string() << " runs the runs of " << elsewhere->string()
+      << ": this study was prepared there by an earlier floodwave-study and copied or moved since. "
+      << "Prepare it again where it is (its runs are kept):\n"
+      << "  floodwave-study prepare --again " << ShellWord(dir.string()) << "\n";
+  return false;
+}
+
+int PrepareAgain(const fs::path& given, std::ostream& out, std::ostream& err) {
+  const fs::path dir = fs::absolute(given).lexically_normal();
+  if (!fs::exists(dir / kMarkerName)) {
+    err << kTag << dir.string() << ": not a study (no " << kMarkerName << ")\n";
+    return 1;
+  }
+  const auto read = [&err](const fs::path& file) -> std::optional<std::string> {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      err << kTag << file.string() << ": cannot be read\n";
+      return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::optional<std::string> jobs = read(dir / kJobsName);
+  const std::optional<std::string> script = jobs ? read(dir / kSlurmName) : std::nullopt;
+  if (!script) return 1;
+  std::string problem;
+  const std::optional<std::string> relative = RelativeJobsList(*jobs, problem);
+  if (!relative) {
+    err << kTag << (dir / kJobsName).string() << ":" << problem << "\n";
+    return 1;
+  }
+  const std::optional<SlurmArray> declared = DeclaredArray(*script);
+  if (!declared) {
+    err << kTag << (dir / kSlurmName).string() << ": declares no array (#SBATCH --array=1-N)\n";
+    return 1;
+  }
+  SlurmArray array = *declared;
+  array.lines = static_cast<std::size_t>(std::count(relative->begin(), relative->end(), '\n'));
+  // The user's #SBATCH lines: all but those the script writes itself.
+  std::istringstream lines(*script);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("#SBATCH ")) continue;
+    const std::string option = line.substr(8);
+    if (option.starts_with("--job-name=") || option.starts_with("--array=") || option.starts_with("--output=")) {
+      continue;
+    }
+    array.options.push_back(option);
+  }
+  const fs::path slurm = dir / kSlurmName;
+  companion::OutputFile jobs_file((dir / kJobsName).string(), true);
+  companion::OutputFile script_file(slurm.string(), true);
+  if (jobs_file.Open() && script_file.Open()) {
+    jobs_file.Write(*relative);
+    script_file.Write(SlurmScript(array));
+    companion::OutputFile* files[] = {&jobs_file, &script_file};
+    if (companion::OutputFile::CommitTogether(files) == nullptr && chmod(slurm.c_str(), 0755) == 0) {
+      out << array.lines << " lines of " << kJobsName << " and " << kSlurmName << " written again in "
+          << dir.string() << "\n";
+      return 0;
+    }
+  }
+  const companion::OutputFile& failed = jobs_file.error().empty() ? script_file : jobs_file;
+  err << kTag << failed.path() << ": cannot be written: " << failed.error() << "\n";
+  return 1;
 }
 
 }  // namespace floodwave::study

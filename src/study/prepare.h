@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace floodwave::study {
@@ -20,6 +21,7 @@ struct PrepareOptions {
   std::optional<std::filesystem::path> defaults;
   std::optional<std::filesystem::path> program;  // floodwave
   std::optional<std::filesystem::path> plot;     // floodwave-plot, for the summaries
+  bool no_summary = false;                       // no summary program, none looked for
   bool force = false;
   // Runs per line of the jobs list: a line's start costs GNU parallel a few
   // milliseconds, which a batch shares out.
@@ -34,5 +36,17 @@ struct PrepareOptions {
 // 0 when prepared (refused rows included), 1 on bad input or when the
 // directory cannot be written.
 int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err);
+
+// prepare --again DIR: the jobs list and the Slurm script of a study an
+// earlier version prepared (each run by its absolute path) written again
+// with the runs relative to the study, wherever it is now; the runs and
+// what they hold are kept. 0 when written, 1 otherwise.
+int PrepareAgain(const std::filesystem::path& dir, std::ostream& out, std::ostream& err);
+
+// Whether the jobs list `jobs_text` of the study in `dir` (absolute) runs
+// this study's runs. When it names another study's (one an earlier version
+// prepared, since copied or moved), says so on `err` with the command that
+// prepares it again, and returns false.
+bool PreparedHere(const std::filesystem::path& dir, std::string_view jobs_text, std::ostream& err);
 
 }  // namespace floodwave::study

@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<RunStatus> ReadStatus(const fs::path& run_dir) {
-  std::ifstream in(run_dir / kStatusName, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseStatus(text.str());
-}
 
 }  // namespace
 
@@ -44,6 +37,7 @@ std::string_view NameOf(RunState state) {
     case RunState::kSuspect: return "suspect";
     case RunState::kRunning: return "running";
     case RunState::kInterrupted: return "interrupted";
+    case RunState::kUnsummarized: return "unsummarized";
     case RunState::kFailed: return "failed";
     case RunState::kMissing: break;
   }
@@ -65,22 +59,62 @@ bool LockHeld(const fs::path& run_dir) {
   return held;
 }
 
-RunState StateOfRun(const fs::path& run_dir, const RunParameters& parameters) {
-  const std::optional<RunStatus> status = ReadStatus(run_dir);
-  if (status && IsResult(OutcomeOf(*status)) &&
-      (status->summary == "written" || status->summary == "none")) {
-    return SuspectReason(parameters, run_dir / kResultsName).empty() ? RunState::kDone
-                                                                     : RunState::kSuspect;
+std::string FirstLine(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line)) return "";
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  constexpr std::size_t kLongest = 200;
+  if (line.size() > kLongest) line.resize(kLongest);
+  return line;
+}
+
+RunReading ReadRun(const fs::path& run_dir, const RunParameters& parameters) {
+  RunReading run;
+  run.status = ReadStatusFile(run_dir);
+  const std::optional<RunStatus>& status = run.status;
+  const Outcome program = status ? OutcomeOf(*status) : Outcome::kMissing;
+  const auto state = [&run](RunState read, Outcome outcome, std::string reason) {
+    run.state = read;
+    run.outcome = outcome;
+    run.reason = std::move(reason);
+    return run;
+  };
+  if (status && IsResult(program) && SummaryDone(*status)) {
+    run.suspect = SuspectReason(parameters, run_dir / kResultsName);
+    return state(run.suspect.empty() ? RunState::kDone : RunState::kSuspect, program, "");
   }
   // A job holding the lock is running the run, or about to run it again.
-  if (LockHeld(run_dir)) return RunState::kRunning;
+  if (LockHeld(run_dir)) return state(RunState::kRunning, Outcome::kRunning, "a job holds " + std::string(kLockName));
+  if (status && IsResult(program)) {
+    // The program's result stands; only its summary is left.
+    if (SummaryFailed(*status)) {
+      const std::string why = FirstLine(run_dir / "summary.err");
+      return state(RunState::kFailed, Outcome::kFailed,
+                   "summary failed: " + status->summary + (why.empty() ? "" : ": " + why));
+    }
+    return state(RunState::kUnsummarized, Outcome::kUnsummarized,
+                 "the program ended " + std::string(NameOf(program)) + "; its summary: " + status->summary);
+  }
+  if (status && program == Outcome::kInterrupted) {
+    return state(RunState::kInterrupted, Outcome::kInterrupted,
+                 status->signal != 0 ? "ended by signal " + std::to_string(status->signal) : "results file cut short");
+  }
   if (status) {
-    // A result whose summary failed is run again by its job, like a failure.
-    return OutcomeOf(*status) == Outcome::kInterrupted ? RunState::kInterrupted : RunState::kFailed;
+    const std::string why = FirstLine(run_dir / "stderr.txt");
+    return state(RunState::kFailed, Outcome::kFailed, why.empty() ? "no results file" : why);
   }
   // Without its answers a job can only fail, however often it is run.
-  if (!fs::is_regular_file(run_dir / kAnswersName)) return RunState::kFailed;
-  return OnlyAnswers(run_dir) ? RunState::kMissing : RunState::kInterrupted;
+  if (!fs::is_regular_file(run_dir / kAnswersName)) {
+    return state(RunState::kFailed, Outcome::kFailed, "no " + std::string(kAnswersName));
+  }
+  if (OnlyAnswers(run_dir)) return state(RunState::kMissing, Outcome::kMissing, "not run");
+  if (fs::exists(run_dir / kStatusPartName)) {
+    return state(RunState::kFailed, Outcome::kFailed,
+                 std::string(kStatusName) + " could not be written (" + std::string(kStatusPartName) +
+                     " is left): see the job's error output");
+  }
+  return state(RunState::kInterrupted, Outcome::kInterrupted, "stopped before it wrote its status");
 }
 
 }  // namespace floodwave::study

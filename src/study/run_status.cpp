@@ -1,7 +1,15 @@
 #include "study/run_status.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "study/companion_names.h"
 
@@ -83,7 +91,9 @@ std::string_view NameOf(Outcome outcome) {
   switch (outcome) {
     case Outcome::kRefused: return "refused";
     case Outcome::kMissing: return "missing";
+    case Outcome::kRunning: return "running";
     case Outcome::kInterrupted: return "interrupted";
+    case Outcome::kUnsummarized: return "unsummarized";
     default: return "failed";
   }
 }
@@ -91,21 +101,62 @@ std::string_view NameOf(Outcome outcome) {
 bool IsResult(Outcome outcome) { return EndingOf(outcome).has_value(); }
 
 Outcome OutcomeOf(const RunStatus& status) {
+  // A program that ended by itself with a result gave it, whatever signal
+  // the job took afterwards (during the summary, say).
+  if (status.exit_status == 0 && status.end) {
+    switch (*status.end) {
+      case Ending::kNormal: return Outcome::kNormal;
+      case Ending::kDepth: return Outcome::kDepth;
+      case Ending::kCourant: return Outcome::kCourant;
+      case Ending::kTimeStepTooSmall: return Outcome::kTimeStepTooSmall;
+      case Ending::kCut: break;
+    }
+  }
   if (status.signal != 0) return Outcome::kInterrupted;
   // An interrupted program ends with its report, exit status 0, 1 or 2,
   // and a results file cut short.
   if (status.end == Ending::kCut && status.exit_status >= 0 && status.exit_status <= 2) {
     return Outcome::kInterrupted;
   }
-  if (status.exit_status != 0 || !status.end) return Outcome::kFailed;
-  switch (*status.end) {
-    case Ending::kNormal: return Outcome::kNormal;
-    case Ending::kDepth: return Outcome::kDepth;
-    case Ending::kCourant: return Outcome::kCourant;
-    case Ending::kTimeStepTooSmall: return Outcome::kTimeStepTooSmall;
-    case Ending::kCut: break;
-  }
   return Outcome::kFailed;
+}
+
+bool SummaryDone(const RunStatus& status) { return status.summary == "written" || status.summary == "none"; }
+
+bool SummaryFailed(const RunStatus& status) { return status.summary.starts_with("exit status "); }
+
+std::optional<std::string> WriteStatusFile(const std::filesystem::path& dir, const RunStatus& status) {
+  const std::filesystem::path temporary = dir / kStatusPartName;
+  const std::string text = StatusText(status);
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // The temporary file stays: what tells a run whose status could not
+      // be written from one stopped before it wrote it.
+      const std::string reason = std::strerror(n < 0 ? errno : ENOSPC);
+      close(fd);
+      return reason;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0) return std::strerror(errno);
+  if (rename(temporary.c_str(), (dir / kStatusName).c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    unlink(temporary.c_str());
+    return reason;
+  }
+  return std::nullopt;
+}
+
+std::optional<RunStatus> ReadStatusFile(const std::filesystem::path& dir) {
+  std::ifstream in(dir / kStatusName, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ParseStatus(text);
 }
 
 }  // namespace floodwave::study

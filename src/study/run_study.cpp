@@ -18,6 +18,7 @@
 
 #include "companion/command_status.h"
 #include "study/keep_summaries.h"
+#include "study/prepare.h"
 #include "study/program_paths.h"
 #include "study/study_files.h"
 #include "study/transfer.h"
@@ -82,6 +83,28 @@ Logins LoginsOf(const std::vector<std::string>& args) {
     else if (a.starts_with("--ssh=")) logins.ssh = a.substr(6);
   }
   return logins;
+}
+
+// parallel's options with each login file made absolute: run starts
+// parallel in the study directory, and the user named the file from where
+// they were. "-", "." and ".." are parallel's own names, left as they are.
+std::vector<std::string> LoginFilesAbsolute(std::vector<std::string> args) {
+  const auto absolute = [](const std::string& name) {
+    if (name.empty() || name == "-" || name == "." || name == ".." || fs::path(name).is_absolute()) return name;
+    return fs::absolute(name).lexically_normal().string();
+  };
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    std::string& a = args[k];
+    if ((a == "--sshloginfile" || a == "--slf") && k + 1 < args.size()) {
+      args[k + 1] = absolute(args[k + 1]);
+      ++k;
+    } else {
+      for (const std::string_view option : {"--sshloginfile=", "--slf="}) {
+        if (a.starts_with(option)) a = std::string(option) + absolute(a.substr(option.size()));
+      }
+    }
+  }
+  return args;
 }
 
 // Seconds for `argv` to run to its end, its streams on /dev/null; nothing
@@ -193,7 +216,9 @@ int StartParallel(const std::vector<std::string>& argv, int input, bool wait, st
 
 }  // namespace
 
-int RunStudy(const RunOptions& options, std::ostream& out, std::ostream& err) {
+int RunStudy(const RunOptions& given, std::ostream& out, std::ostream& err) {
+  RunOptions options = given;
+  options.passed_on = LoginFilesAbsolute(given.passed_on);
   const fs::path& dir = options.dir;
   const fs::path jobs_list = dir / kJobsName;
   int input = open(jobs_list.c_str(), O_RDONLY | O_CLOEXEC);
@@ -211,6 +236,10 @@ int RunStudy(const RunOptions& options, std::ostream& out, std::ostream& err) {
   {
     std::ifstream in(jobs_list, std::ios::binary);
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (!PreparedHere(dir, text, err)) {
+    close(input);
+    return kExitBadInput;
   }
   std::string problem;
   const std::optional<std::vector<JobsLine>> lines = ReadJobsList(text, dir, problem);
@@ -239,12 +268,18 @@ int RunStudy(const RunOptions& options, std::ostream& out, std::ostream& err) {
     close(input);
     std::FILE* list = std::tmpfile();
     if (list == nullptr || std::fputs(plan.input.c_str(), list) < 0 || std::fflush(list) != 0 ||
-        lseek(fileno(list), 0, SEEK_SET) != 0 || chdir(dir.c_str()) != 0) {
+        lseek(fileno(list), 0, SEEK_SET) != 0) {
       err << kTag << "cannot hand the run directories to GNU parallel: " << std::strerror(errno) << "\n";
       return kExitBadInput;
     }
     input = dup(fileno(list));
     std::fclose(list);
+  }
+  // The jobs list names the runs relative to the study directory.
+  if (chdir(dir.c_str()) != 0) {
+    close(input);
+    err << kTag << dir.string() << ": " << std::strerror(errno) << "\n";
+    return kExitBadInput;
   }
   if (lines) AdviseBatch(options, *lines, err);
   err.flush();

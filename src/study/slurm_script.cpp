@@ -12,25 +12,16 @@ namespace {
 // split over several submissions.
 constexpr std::size_t kLongestArrayValue = 1000;
 
-// A path and a file name pattern after it as a value of an #SBATCH line:
-// Slurm reads "%" as the start of a pattern ("%%" is one), and the line is
-// split at blanks outside quotes.
-std::string SbatchPath(const std::string& path, std::string_view pattern) {
-  std::string text;
-  for (const char c : path) {
-    text += c;
-    if (c == '%') text += '%';
+// A value of an #SBATCH line: Slurm splits the line at blanks outside
+// double quotes.
+std::string SbatchValue(std::string_view text) {
+  if (text.find_first_of(" \t\"'") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '\\';
+    quoted += c;
   }
-  text += pattern;
-  if (text.find_first_of(" \t\"'") != std::string::npos) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-      if (c == '"') quoted += '\\';
-      quoted += c;
-    }
-    return quoted + "\"";
-  }
-  return text;
+  return quoted + "\"";
 }
 
 std::string Ranges(const std::vector<std::size_t>& indexes) {
@@ -67,18 +58,34 @@ std::optional<std::string> SbatchOptionProblem(std::string_view option) {
   return std::nullopt;
 }
 
-std::string SlurmScript(const std::filesystem::path& jobs, const SlurmArray& array) {
-  const std::filesystem::path dir = jobs.parent_path();
-  const std::string script = ShellWord((dir / kSlurmName).string());
+std::string SbatchDirective(std::string_view option) {
+  // "--name=value", or the option and its value apart ("-A lab").
+  const std::size_t equals = option.starts_with("--") ? option.find('=') : std::string_view::npos;
+  const std::size_t blank = option.find_first_of(" \t");
+  const std::size_t split = equals != std::string_view::npos && equals < blank ? equals : blank;
+  if (split == std::string_view::npos) return std::string(option);
+  std::string_view value = option.substr(split + 1);
+  if (option[split] != '=') value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
+  return std::string(option.substr(0, split + 1)) + SbatchValue(value);
+}
+
+std::string SbatchCommand(const std::filesystem::path& dir, const std::string& array) {
+  return "sbatch --chdir=" + ShellWord(dir.string()) + (array.empty() ? "" : " " + array) + " " +
+         ShellWord((dir / kSlurmName).string());
+}
+
+std::string SlurmScript(const SlurmArray& array) {
+  const std::string script(kSlurmName);
   std::string text =
       "#!/bin/bash\n"
-      "# One Slurm array for the whole of this study's jobs list, whatever the\n"
-      "# cluster's MaxArraySize: the array has " + std::to_string(array.size) +
-      " tasks, and task I runs lines I,\n"
-      "# I + " + std::to_string(array.size) + ", I + 2 x " + std::to_string(array.size) +
-      ", ... of the list's " + std::to_string(array.lines) + ", one after the other.\n"
-      "# Submit it with:\n"
-      "#   sbatch " + script + "\n"
+      "# One Slurm array for the whole of this study's jobs list: the array has\n"
+      "# " + std::to_string(array.size) + " tasks, and task I runs lines I, I + " + std::to_string(array.size) +
+      ", I + 2 x " + std::to_string(array.size) + ", ... of the list's " + std::to_string(array.lines) +
+      ",\n"
+      "# one after the other.\n"
+      "# Its working directory is the study directory, wherever that is now:\n"
+      "#   sbatch --chdir=STUDY STUDY/" + script + "\n"
+      "# or, in the study directory, sbatch " + script + ".\n"
       "# A run already done, or held by another task, is skipped: after an\n"
       "# interruption, floodwave-study status names the indexes to submit again.\n"
       "# Each task's output goes to slurm/JOB_INDEX.out in the study directory.\n"
@@ -88,19 +95,21 @@ std::string SlurmScript(const std::filesystem::path& jobs, const SlurmArray& arr
     if (array.throttle) text += "%" + std::to_string(*array.throttle);
     text += "\n";
   }
-  text += "#SBATCH --output=" + SbatchPath((dir / kSlurmLogDir).string(), "/%A_%a.out") + "\n";
-  for (const std::string& option : array.options) text += "#SBATCH " + option + "\n";
+  text += "#SBATCH --output=" + std::string(kSlurmLogDir) + "/%A_%a.out\n";
+  for (const std::string& option : array.options) text += "#SBATCH " + SbatchDirective(option) + "\n";
   text +=
       "set -u\n"
-      "jobs=" + ShellWord(jobs.string()) + "\n"
+      "jobs=" + std::string(kJobsName) + "\n"
       "lines=" + std::to_string(array.lines) + "\n"
       "size=" + std::to_string(array.size) + "\n"
-      "submit=" + ShellWord("sbatch " + script) + "\n"
+      "submit=" + ShellWord("sbatch --chdir=STUDY STUDY/" + script) + "\n"
       "refuse() {\n"
-      "  echo \"slurm-array.sh: $1; this study is submitted with: $submit\" >&2\n"
+      "  echo \"" + script + ": $1; this study is submitted with: $submit\" >&2\n"
       "  exit 2\n"
       "}\n"
       "[ \"$#\" -eq 0 ] || refuse \"it takes no argument\"\n"
+      "[ -f " + std::string(kMarkerName) + " ] && [ -f \"$jobs\" ] ||\n"
+      "  refuse \"started in $PWD, which is not its study directory\"\n"
       "index=\"${SLURM_ARRAY_TASK_ID:-}\"\n"
       "[ -n \"$index\" ] || refuse \"not an array task (no SLURM_ARRAY_TASK_ID)\"\n"
       "case \"$index\" in *[!0-9]*) refuse \"array index '$index' is not a whole number\" ;; esac\n"
@@ -109,11 +118,11 @@ std::string SlurmScript(const std::filesystem::path& jobs, const SlurmArray& arr
       "[ \"$index\" -ge 1 ] && [ \"$index\" -le \"$size\" ] ||\n"
       "  refuse \"array index $index: the indexes are 1 to $size\"\n"
       "if ! mapfile -t list < \"$jobs\"; then\n"
-      "  echo \"slurm-array.sh: $jobs cannot be read\" >&2\n"
+      "  echo \"" + script + ": $PWD/$jobs cannot be read\" >&2\n"
       "  exit 1\n"
       "fi\n"
       "if [ \"${#list[@]}\" -ne \"$lines\" ]; then\n"
-      "  echo \"slurm-array.sh: $jobs has ${#list[@]} lines, not the $lines it was prepared with\" >&2\n"
+      "  echo \"" + script + ": $PWD/$jobs has ${#list[@]} lines, not the $lines it was prepared with\" >&2\n"
       "  exit 1\n"
       "fi\n"
       "# A line that fails does not stop the others; a task stopped by a signal\n"
@@ -138,7 +147,7 @@ std::string ArrayOption(const std::vector<std::size_t>& indexes, std::optional<s
   return text;
 }
 
-std::vector<std::string> SbatchLines(const std::filesystem::path& script,
+std::vector<std::string> SbatchLines(const std::filesystem::path& dir,
                                      const std::vector<std::size_t>& indexes,
                                      std::optional<std::size_t> throttle) {
   std::vector<std::size_t> sorted = indexes;
@@ -148,7 +157,7 @@ std::vector<std::string> SbatchLines(const std::filesystem::path& script,
   std::vector<std::size_t> part;
   const auto flush = [&] {
     if (part.empty()) return;
-    lines.push_back("sbatch " + ArrayOption(part, throttle) + " " + ShellWord(script.string()));
+    lines.push_back(SbatchCommand(dir, ArrayOption(part, throttle)));
     part.clear();
   };
   for (const std::size_t index : sorted) {

@@ -1,6 +1,10 @@
 // The Slurm side of a study: the array script prepare writes, which runs
-// the whole jobs list in one submission whatever the cluster's MaxArraySize,
-// and the array indexes that run chosen lines of it again.
+// the whole jobs list in one submission, and the array indexes that run
+// chosen lines of it again.
+//
+// The script names the study's files relative to the study directory, its
+// working directory (sbatch --chdir=DIR, or sbatch run in DIR), so that a
+// copied or moved study runs where it is.
 //
 // The array has `size` tasks, indexes 1 to size; task I runs lines I,
 // I + size, I + 2 size, ... of jobs.txt, one after the other. A study of
@@ -17,7 +21,8 @@
 namespace floodwave::study {
 
 // Slurm's default MaxArraySize is 1001 (indexes 0 to 1000): without an
-// array size of the user's, the array has at most this many tasks.
+// array size of the user's, nor the cluster's own limit (prepare asks
+// scontrol where sbatch is), the array has at most this many tasks.
 inline constexpr std::size_t kSlurmArrayMax = 1000;
 // Where the tasks' logs go, inside the study directory.
 inline constexpr std::string_view kSlurmLogDir = "slurm";
@@ -40,19 +45,28 @@ std::size_t ArrayIndexOf(std::size_t line, std::size_t size);
 // (starting with "-") on one line, and leave the array to the script.
 std::optional<std::string> SbatchOptionProblem(std::string_view option);
 
-// The array script of a study whose jobs list is `jobs` (absolute). It
-// checks its array index before it reads the list (exit status 2 and the
-// command that submits the study), runs its lines, skipping none, and ends
-// with 1 when one of them failed.
-std::string SlurmScript(const std::filesystem::path& jobs, const SlurmArray& array);
+// The array script of a study. It checks its working directory and its
+// array index before it reads the jobs list (exit status 2 and how the
+// study is submitted), runs its lines, skipping none, and ends with 1 when
+// one of them failed.
+std::string SlurmScript(const SlurmArray& array);
+
+// An #SBATCH line's option as the user gave it, its value quoted when it
+// holds a blank or a quote (sbatch splits the line at blanks outside quotes).
+std::string SbatchDirective(std::string_view option);
+
+// The command that submits the array script of the study in `dir`
+// (absolute), with `array` ("--array=..."; empty: the script's own).
+std::string SbatchCommand(const std::filesystem::path& dir, const std::string& array);
 
 // "--array=1-5%2" and the like: the indexes, sorted, without repeats, as
 // ranges; the throttle after them.
 std::string ArrayOption(const std::vector<std::size_t>& indexes, std::optional<std::size_t> throttle);
 
-// The sbatch commands that run these indexes of the script's array: one,
-// or several when the list of indexes would make a command line too long.
-std::vector<std::string> SbatchLines(const std::filesystem::path& script,
+// The sbatch commands that run these indexes of the array of the study in
+// `dir` (absolute): one, or several when the list of indexes would make a
+// command line too long.
+std::vector<std::string> SbatchLines(const std::filesystem::path& dir,
                                      const std::vector<std::size_t>& indexes,
                                      std::optional<std::size_t> throttle);
 

@@ -11,6 +11,7 @@
 
 #include "study/companion_names.h"
 #include "study/parameters_list.h"
+#include "study/prepare.h"
 #include "study/run_state.h"
 #include "study/slurm_script.h"
 #include "study/study_files.h"
@@ -97,6 +98,11 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
     return kExitBadInput;
   }
   const std::vector<std::string> jobs = Lines(jobs_in);
+  {
+    std::string text;
+    for (const std::string& line : jobs) text += line + "\n";
+    if (!PreparedHere(fs::absolute(dir).lexically_normal(), text, err)) return kExitBadInput;
+  }
 
   // Every row, its state; the runs of each state.
   struct Row {
@@ -113,7 +119,7 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
       continue;
     }
     ++accepted;
-    rows.push_back({run, StateOfRun(dir / kRunsDir / run, list->ParametersOf(*fields))});
+    rows.push_back({run, ReadRun(dir / kRunsDir / run, list->ParametersOf(*fields)).state});
   }
   if (bad) return kExitBadInput;
   std::optional<std::map<std::string, std::size_t>> job_lines = JobLines(dir, accepted, jobs.size(), err);
@@ -138,7 +144,8 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
     lines_to_run.insert(at->second);
   }
 
-  const fs::path script = fs::absolute(dir).lexically_normal() / kSlurmName;
+  const fs::path study = fs::absolute(dir).lexically_normal();
+  const fs::path script = study / kSlurmName;
   std::vector<std::string> sbatch;
   std::optional<SlurmArray> array;
   if (!lines_to_run.empty()) {
@@ -149,12 +156,14 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
     if (array) {
       std::vector<std::size_t> indexes;
       for (const std::size_t at : lines_to_run) indexes.push_back(ArrayIndexOf(at, array->size));
-      sbatch = SbatchLines(script, indexes, array->throttle);
+      sbatch = SbatchLines(study, indexes, array->throttle);
     }
   }
 
   const auto count = [&runs](RunState state) { return runs.contains(state) ? runs[state].size() : 0; };
-  const int status = count(RunState::kMissing) + count(RunState::kInterrupted) + count(RunState::kRunning) > 0
+  const int status = count(RunState::kMissing) + count(RunState::kInterrupted) + count(RunState::kUnsummarized) +
+                                 count(RunState::kRunning) >
+                             0
                          ? kExitRunsLeft
                      : count(RunState::kFailed) > 0 ? kExitOnlyFailed
                                                     : kExitOk;
@@ -178,8 +187,8 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
     separator = ", ";
   }
   out << "\n";
-  for (const RunState state : {RunState::kRunning, RunState::kInterrupted, RunState::kFailed,
-                               RunState::kMissing}) {
+  for (const RunState state : {RunState::kRunning, RunState::kInterrupted, RunState::kUnsummarized,
+                               RunState::kFailed, RunState::kMissing}) {
     if (count(state) > 0) out << NameOf(state) << ": " << RunRanges(runs[state]) << "\n";
   }
   if (lines_to_run.empty()) {
@@ -187,10 +196,12 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
                                           : "nothing left to run\n");
     return status;
   }
-  const std::size_t left = count(RunState::kInterrupted) + count(RunState::kFailed) + count(RunState::kMissing);
-  const std::string word = ShellWord(fs::absolute(dir).lexically_normal().string());
+  const std::size_t left = count(RunState::kInterrupted) + count(RunState::kUnsummarized) +
+                           count(RunState::kFailed) + count(RunState::kMissing);
+  // The lines of jobs.txt name the runs relative to the study directory.
   out << "to run the " << left << " unfinished runs (" << lines_to_run.size() << " lines of jobs.txt):\n"
-      << "  with GNU parallel:  floodwave-study status " << word << " --jobs-list | parallel --jobs N\n";
+      << "  with GNU parallel:  cd " << ShellWord(study.string())
+      << " && floodwave-study status . --jobs-list | parallel --jobs N\n";
   for (const std::string& command : sbatch) out << "  on Slurm:           " << command << "\n";
   if (!array) out << "  on Slurm:           (" << script.string() << " declares no array)\n";
   return status;

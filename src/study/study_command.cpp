@@ -28,9 +28,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: floodwave-study prepare TABLE.csv DIR [--defaults FILE] [--program PATH]\n"
-    "                                             [--plot PATH] [--batch K] [--force]\n"
+    "                                             [--plot PATH | --no-summary] [--batch K] [--force]\n"
     "                                             [--array-size N] [--throttle N]\n"
     "                                             [--sbatch OPTION]...\n"
+    "       floodwave-study prepare --again DIR\n"
     "       floodwave-study run DIR [--jobs N] [--resume-failed] [--keep-summaries]\n"
     "                               [--transfer [--remote-study PATH]] [-- PARALLEL-OPTIONS...]\n"
     "       floodwave-study status DIR [--jobs-list | --sbatch-list]\n"
@@ -49,13 +50,18 @@ constexpr const char* kHelp =
     "         writes DIR/runs/NNNNN/answers.txt per accepted row, DIR/jobs.txt,\n"
     "         DIR/slurm-array.sh, DIR/parameters.csv and DIR/refused.csv.\n"
     "         --program names floodwave and --plot floodwave-plot (default: beside\n"
-    "         floodwave-study, else on PATH); --force prepares into an earlier\n"
+    "         floodwave-study, else on PATH; --no-summary: none, the runs then write no\n"
+    "         summary); --force prepares into an earlier\n"
     "         study's DIR, replacing that study's files only; --batch K puts K runs\n"
     "         on each line of jobs.txt (GNU parallel's start of a job is shared).\n"
     "         The Slurm array runs the whole study in one submission: --array-size N\n"
-    "         tasks (default: the lines of jobs.txt, at most 1000), task I running\n"
+    "         tasks (default: the lines of jobs.txt, at most the cluster's\n"
+    "         MaxArraySize less one from scontrol, else 1000), task I running\n"
     "         lines I, I+N, I+2N, ...; --throttle N runs N tasks at once; each\n"
     "         --sbatch OPTION becomes an #SBATCH line (--time=1:00:00, ...).\n"
+    "         The runs are named relative to DIR: a copied or moved study runs\n"
+    "         where it is. --again DIR writes jobs.txt and slurm-array.sh again\n"
+    "         for a study an earlier version prepared elsewhere, keeping its runs.\n"
     "run      runs DIR/jobs.txt with GNU parallel: --jobs N at a time (on each\n"
     "         machine with --sshlogin), logged in DIR/joblog; --resume-failed runs\n"
     "         only what did not finish or failed. Options after -- go to parallel\n"
@@ -89,7 +95,8 @@ struct Parsed {
   std::vector<std::string> words;
   std::optional<std::string> defaults, program, plot, jobs, batch, array_size, throttle;
   std::vector<std::string> sbatch;
-  bool force = false, resume_failed = false, jobs_list = false, sbatch_list = false;
+  bool force = false, resume_failed = false, jobs_list = false, sbatch_list = false, again = false;
+  bool no_summary = false;
   std::vector<std::string> passed_on;  // after --
 };
 
@@ -121,6 +128,8 @@ std::optional<Parsed> Parse(std::span<const std::string> args, std::span<const c
   p.jobs_list = parsed->Flag("--jobs-list");
   p.sbatch_list = parsed->Flag("--sbatch-list");
   p.force = parsed->Flag("--force");
+  p.again = parsed->Flag("--again");
+  p.no_summary = parsed->Flag("--no-summary");
   p.resume_failed = parsed->Flag("--resume-failed");
   return p;
 }
@@ -142,10 +151,14 @@ int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::os
   static constexpr companion::OptionSpec kOptions[] = {
       {"--defaults", "a value"}, {"--program", "a value"}, {"--plot", "a value"}, {"--batch", "a value"},
       {"--force", ""}, {"--array-size", "a value"}, {"--throttle", "a value"},
-      {"--sbatch", "an option of sbatch", true}};
+      {"--sbatch", "an option of sbatch", true}, {"--again", ""}, {"--no-summary", ""}};
   int status = 0;
   const auto parsed = Parse(args, kOptions, false, err, status);
   if (!parsed) return status;
+  if (parsed->again) {
+    if (parsed->words.size() != 1) return BadUsage(err, "prepare --again takes DIR alone");
+    return PrepareAgain(parsed->words[0], out, err);
+  }
   if (parsed->words.size() != 2) return BadUsage(err, "prepare takes TABLE.csv and DIR");
   PrepareOptions options;
   options.table = parsed->words[0];
@@ -153,6 +166,8 @@ int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::os
   options.defaults = PathOf(parsed->defaults);
   options.program = PathOf(parsed->program);
   options.plot = PathOf(parsed->plot);
+  if (parsed->no_summary && parsed->plot) return BadUsage(err, "--plot or --no-summary, not both");
+  options.no_summary = parsed->no_summary;
   options.force = parsed->force;
   if (parsed->batch) {
     const std::string& text = *parsed->batch;
@@ -207,7 +222,8 @@ int JobCommand(std::span<const std::string> args, std::ostream&, std::ostream& e
   // fails when one of them does.
   int status_of_line = kExitOk;
   for (const std::string& run_dir : parsed->words) {
-    options.run_dir = run_dir;
+    // Named relative to the study in jobs.txt; in messages, as it is here.
+    options.run_dir = fs::absolute(run_dir).lexically_normal();
     if (RunJob(options, err) != kExitOk) status_of_line = kExitBadInput;
   }
   return status_of_line;

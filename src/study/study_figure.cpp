@@ -74,6 +74,7 @@ struct Columns {
   std::vector<std::size_t> parameter;  // index in study.csv of each parameter
   std::size_t ending = 0;
   std::size_t station = 0;
+  std::optional<std::size_t> suspect;
   std::array<std::size_t, kFigures> figure{};
 };
 
@@ -96,6 +97,7 @@ std::optional<Columns> FindColumns(const std::vector<std::string>& header,
   if (!ending || !station) return std::nullopt;
   columns.ending = *ending;
   columns.station = *station;
+  columns.suspect = find("suspect");
   for (std::size_t f = 0; f < kFigures; ++f) {
     const auto k = find(kStudyColumnNames[kFirstFigure + f]);
     if (!k) return std::nullopt;
@@ -105,11 +107,19 @@ std::optional<Columns> FindColumns(const std::vector<std::string>& header,
 }
 
 // Kinds of marks: a point per station, full (normal end) or open (stopped by
-// a run check); a cross under the axis for a run without result.
+// a run check); a square for a suspect result, whatever its station; a
+// cross under the axis for a run without result, a square there for a
+// suspect one with no finite value to draw.
 enum Mark : std::uint8_t {
-  kFull1 = 1, kFull2 = 2, kFull3 = 4, kOpen1 = 8, kOpen2 = 16, kOpen3 = 32,
+  kFull1 = 1, kFull2 = 2, kFull3 = 4, kOpen1 = 8, kOpen2 = 16, kOpen3 = 32, kSuspectPoint = 64,
 };
-enum StripMark : std::uint8_t { kNoResult = 1, kRefused = 2 };
+enum StripMark : std::uint8_t { kNoResult = 1, kRefused = 2, kSuspectStrip = 4 };
+
+constexpr const char* kSuspectColour = "#e07000";
+// Suspect reasons named in the legend, each cut to so many characters; the
+// rest are counted.
+constexpr std::size_t kReasonsShown = 3;
+constexpr std::size_t kLongestReason = 70;
 
 struct Panel {
   std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(kCellsX * kCellsY, 0);
@@ -179,9 +189,31 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
   }
   std::vector<Range> x(parameters.size());
   std::array<Range, kFigures> y{};
+  // The reasons of the suspect runs, as study.csv gives them, in order.
+  std::vector<std::string> reasons;
+  std::size_t more_reasons = 0;
+  const auto suspect_of = [&columns](const std::vector<std::string>& cells) -> const std::string* {
+    if (!columns->suspect || cells[*columns->suspect].empty()) return nullptr;
+    return &cells[*columns->suspect];
+  };
   while (std::getline(in, line)) {
     const std::vector<std::string> cells = SplitCsvLine(line).fields;
     if (cells.size() != header.size()) continue;
+    // A suspect run is drawn apart: its values neither set nor stretch an
+    // axis (a NaN run's peaks of thousands would flatten every other).
+    if (const std::string* reason = suspect_of(cells)) {
+      if (std::find(reasons.begin(), reasons.end(), *reason) == reasons.end()) {
+        if (reasons.size() < kReasonsShown) {
+          reasons.push_back(*reason);
+        } else {
+          ++more_reasons;
+        }
+      }
+      for (std::size_t p = 0; p < parameters.size(); ++p) {
+        if (auto v = Number(cells[columns->parameter[p]])) x[p].Add(*v);
+      }
+      continue;
+    }
     // A value only a refused row holds is no value of the study.
     if (cells[columns->ending] != NameOf(Outcome::kRefused)) {
       for (std::size_t p = 0; p < parameters.size(); ++p) {
@@ -227,6 +259,7 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
                          ending == NameOf(Outcome::kCourant) ||
                          ending == NameOf(Outcome::kTimeStepTooSmall);
     const std::optional<double> station = Number(cells[columns->station]);
+    const bool suspect = suspect_of(cells) != nullptr;
     for (std::size_t c = 0; c < varied.size(); ++c) {
       const std::optional<double> v = Number(cells[columns->parameter[varied[c]]]);
       if (!v) continue;
@@ -240,6 +273,16 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
           continue;
         }
         const std::optional<double> w = Number(cells[columns->figure[f]]);
+        if (suspect) {
+          // At its value, or at the edge of the panel when beyond the
+          // trusted runs' range; under the axis when it has none.
+          if (w) {
+            panel.cells[CellOf(*w, ys[f], kCellsY) * kCellsX + cx] |= kSuspectPoint;
+          } else {
+            panel.strip[cx] |= kSuspectStrip;
+          }
+          continue;
+        }
         if (!w || !station || *station < 1 || *station > 3) continue;
         const int s = static_cast<int>(*station) - 1;
         const int cy = CellOf(*w, ys[f], kCellsY);
@@ -272,6 +315,17 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
   lx += 190;
   figure.Text(lx, 42, kCross, {{"fill", kRefusedColour}, {"font-weight", "bold"}});
   figure.Text(lx + 12, 42, "refused row");
+  if (!reasons.empty()) {
+    figure.Rect(7, 54, 6, 6, {{"fill", "none"}, {"stroke", kSuspectColour}});
+    std::string text = "suspect, drawn apart and left out of the axes' ranges: ";
+    for (std::size_t k = 0; k < reasons.size(); ++k) {
+      std::string reason = reasons[k];
+      if (reason.size() > kLongestReason) reason = reason.substr(0, kLongestReason - 3) + "...";
+      text += (k == 0 ? "" : " | ") + reason;
+    }
+    if (more_reasons > 0) text += " | and " + std::to_string(more_reasons) + " more (study.csv, column suspect)";
+    figure.Text(22, 61, text, {{"fill", kSuspectColour}});
+  }
   if (varied.empty()) {
     figure.Text(10, 70, "No parameter takes more than one value: nothing to draw against.");
   }
@@ -315,6 +369,9 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
           if (marks == 0) continue;
           const double cxp = x0 + (cx + 0.5) * kCell;
           const double cyp = y0 + kPanelHeight - (cy + 0.5) * kCell;
+          if (marks & kSuspectPoint) {
+            figure.Rect(cxp - 2.5, cyp - 2.5, 5, 5, {{"fill", "none"}, {"stroke", kSuspectColour}});
+          }
           for (int s = 0; s < 3; ++s) {
             if (marks & (kFull1 << s)) figure.Circle(cxp, cyp, 2.2, {{"fill", kStationColours[s]}});
             if (marks & (kOpen1 << s)) {
@@ -333,6 +390,9 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
         if (marks & kRefused) {
           figure.Text(cxp, y0 + kPanelHeight + 11, kCross,
                       {{"text-anchor", "middle"}, {"fill", kRefusedColour}});
+        }
+        if (marks & kSuspectStrip) {
+          figure.Rect(cxp - 2.5, y0 + kPanelHeight + 4, 5, 5, {{"fill", "none"}, {"stroke", kSuspectColour}});
         }
       }
       figure.Close("g");

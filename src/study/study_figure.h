@@ -2,7 +2,11 @@
 // parameter the study varies (columns of panels), one point per station and
 // run, from study.csv. Runs stopped by a run check are drawn as open
 // points; refused, failed, interrupted and missing runs are marked with a
-// cross under the axis at their parameter's value, never dropped.
+// cross under the axis at their parameter's value, never dropped. Suspect
+// runs (a reason in the suspect column, taken as it is written) are drawn
+// apart as squares, left out of the axes' ranges (at the panel's edge when
+// beyond them, under the axis when they have no finite value), with their
+// reasons in the legend.
 //
 // Points are placed on a grid of cells a marker wide, and a cell is drawn
 // once per kind of point: the figure and the memory it takes stay the same

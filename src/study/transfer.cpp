@@ -67,8 +67,11 @@ std::optional<std::vector<JobsLine>> ReadJobsList(std::string_view text, const s
       k += 2;
     }
     for (; k < words->size(); ++k) {
+      // runs/NNNNN, or as an earlier version wrote it, the study's absolute
+      // path before it.
       const std::filesystem::path run((*words)[k]);
-      if (run.parent_path() != runs || !IsRunName(run.filename().string())) {
+      const bool in_study = run.is_absolute() ? run.parent_path() == runs : run.parent_path() == kRunsDir;
+      if (!in_study || !IsRunName(run.filename().string())) {
         return fail("'" + (*words)[k] + "' is not a run directory of " + dir.string());
       }
       parsed.runs.push_back(std::string(kRunsDir) + "/" + run.filename().string());
@@ -82,6 +85,56 @@ std::optional<std::vector<JobsLine>> ReadJobsList(std::string_view text, const s
     lines.push_back(std::move(parsed));
   }
   return lines;
+}
+
+std::optional<std::filesystem::path> PreparedElsewhere(std::string_view text, const std::filesystem::path& dir) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::optional<std::vector<std::string>> words = Words(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (!words || words->size() < 2 || (*words)[1] != "job") continue;
+    const std::filesystem::path run(words->back());
+    if (run.is_absolute() && IsRunName(run.filename().string()) && run.parent_path().filename() == kRunsDir &&
+        run.parent_path().parent_path() != dir) {
+      return run.parent_path().parent_path();
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> RelativeJobsList(std::string_view text, std::string& problem) {
+  std::string list;
+  std::size_t number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::optional<std::vector<std::string>> words = Words(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    if (!words || words->size() < 3 || (*words)[1] != "job") {
+      problem = std::to_string(number) + ": not a line prepare writes";
+      return std::nullopt;
+    }
+    std::string line = ShellWord((*words)[0]) + " job";
+    std::size_t k = 2;
+    while (k + 1 < words->size() && ((*words)[k] == "--program" || (*words)[k] == "--plot")) {
+      line += " " + (*words)[k] + " " + ShellWord((*words)[k + 1]);
+      k += 2;
+    }
+    if (k == words->size()) {
+      problem = std::to_string(number) + ": no run directory";
+      return std::nullopt;
+    }
+    for (; k < words->size(); ++k) {
+      const std::filesystem::path run((*words)[k]);
+      if (!IsRunName(run.filename().string()) || run.parent_path().filename() != kRunsDir) {
+        problem = std::to_string(number) + ": '" + (*words)[k] + "' is not a run directory";
+        return std::nullopt;
+      }
+      line += " " + std::string(kRunsDir) + "/" + run.filename().string();
+    }
+    list += line + "\n";
+  }
+  return list;
 }
 
 TransferPlan PlanTransfer(const std::vector<JobsLine>& lines, const std::string& remote_study, bool remote) {

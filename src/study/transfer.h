@@ -29,6 +29,16 @@ struct JobsLine {
 std::optional<std::vector<JobsLine>> ReadJobsList(std::string_view text, const std::filesystem::path& dir,
                                                   std::string& problem);
 
+// The study a jobs list names when it is not the one in `dir` (absolute):
+// an earlier version wrote each run's absolute path, which a copied or
+// moved study still holds. Nothing for a list of relative paths.
+std::optional<std::filesystem::path> PreparedElsewhere(std::string_view text, const std::filesystem::path& dir);
+
+// The jobs list `text` with each run directory relative to the study
+// (runs/NNNNN), whatever study it named; nothing, with `problem`, when a
+// line is not one prepare writes.
+std::optional<std::string> RelativeJobsList(std::string_view text, std::string& problem);
+
 struct TransferPlan {
   std::string input;                   // one run directory a line, in the list's order
   std::vector<std::string> arguments;  // for GNU parallel, the command last

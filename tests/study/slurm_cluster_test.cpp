@@ -250,20 +250,21 @@ std::set<std::string> Names(const fs::path& dir) {
 // time, each logging under DIR/slurm/; every run as a local run gives it.
 TEST_F(SlurmCluster, AStudyLargerThanMaxArraySizeInOneSubmission) {
   const fs::path study = PrepareStudy("large", 12, {"--array-size", "4", "--throttle", "2",
-                                                    "--sbatch", "--time=5"});
+                                                    "--sbatch", "--time=5", "--sbatch", "--comment=two words"});
   const std::string script = (study / "slurm-array.sh").string();
   const CommandRun plain = RunArgs({"sbatch", "--array=1-12", script}, work_->path());
   EXPECT_NE(plain.exit_status, 0) << "the cluster took an array of 12: MaxArraySize is not lowered";
 
-  const std::string job = Submit("sbatch '" + script + "'");
+  const std::string job = Submit("sbatch --chdir='" + study.string() + "' '" + script + "'");
   const CommandRun shown = RunArgs({"scontrol", "show", "job", job});
   EXPECT_NE(shown.out.find("ArrayTaskThrottle=2"), std::string::npos) << shown.out;
   EXPECT_NE(shown.out.find("TimeLimit=00:05:00"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("Comment=two words"), std::string::npos) << shown.out;
   WaitForTheQueue(job);
 
   const CommandRun status = Study({"status", study.string()});
   EXPECT_EQ(status.exit_status, 0) << status.out;
-  EXPECT_EQ(status.out, "12 rows: 12 done, 0 refused, 0 suspect, 0 running, 0 interrupted, 0 failed, 0 missing\n"
+  EXPECT_EQ(status.out, "12 rows: 12 done, 0 refused, 0 suspect, 0 running, 0 interrupted, 0 unsummarized, 0 failed, 0 missing\n"
                         "nothing left to run\n");
   EXPECT_EQ(Names(study / "slurm"),
             (std::set<std::string>{job + "_1.out", job + "_2.out", job + "_3.out", job + "_4.out"}));
@@ -281,7 +282,8 @@ TEST_F(SlurmCluster, AStudyLargerThanMaxArraySizeInOneSubmission) {
 // as they were.
 TEST_F(SlurmCluster, ACancelledArrayResubmittedFromStatus) {
   const fs::path study = PrepareStudy("cancelled", 12, {"--array-size", "4", "--throttle", "1"});
-  const std::string job = Submit("sbatch '" + (study / "slurm-array.sh").string() + "'");
+  const std::string job =
+      Submit("sbatch --chdir='" + study.string() + "' '" + (study / "slurm-array.sh").string() + "'");
   const auto with_status = [&study] {
     std::set<std::string> runs;
     for (const auto& run : fs::directory_iterator(study / "runs")) {

@@ -28,20 +28,20 @@ TEST(SlurmArray, SizeAndTheTaskOfALine) {
 TEST(SlurmArray, IndexesAsRanges) {
   EXPECT_EQ(ArrayOption({7, 3, 4, 5, 9, 10, 3}, std::nullopt), "--array=3-5,7,9-10");
   EXPECT_EQ(ArrayOption({1}, 2), "--array=1%2");
-  const std::vector<std::string> one = SbatchLines("/s t/slurm-array.sh", {2, 1, 3}, 5);
-  EXPECT_EQ(one, (std::vector<std::string>{"sbatch --array=1-3%5 '/s t/slurm-array.sh'"}));
+  const std::vector<std::string> one = SbatchLines("/s t", {2, 1, 3}, 5);
+  EXPECT_EQ(one, (std::vector<std::string>{"sbatch --chdir='/s t' --array=1-3%5 '/s t/slurm-array.sh'"}));
 }
 
 // Every odd index to 1999: too long for one line, split with none lost.
 TEST(SlurmArray, ALongListOverSeveralLines) {
   std::vector<std::size_t> odd;
   for (std::size_t k = 1; k < 2000; k += 2) odd.push_back(k);
-  const std::vector<std::string> lines = SbatchLines("/s/slurm-array.sh", odd, std::nullopt);
+  const std::vector<std::string> lines = SbatchLines("/s", odd, std::nullopt);
   ASSERT_GT(lines.size(), 1u);
   std::set<std::size_t> seen;
   for (const std::string& line : lines) {
-    ASSERT_TRUE(line.starts_with("sbatch --array=")) << line;
-    const std::string list = line.substr(15, line.find(' ', 15) - 15);
+    ASSERT_TRUE(line.starts_with("sbatch --chdir='/s' --array=")) << line;
+    const std::string list = line.substr(28, line.find(' ', 28) - 28);
     EXPECT_LE(list.size(), 1000u);
     std::size_t at = 0;
     while (at < list.size()) {
@@ -55,13 +55,31 @@ TEST(SlurmArray, ALongListOverSeveralLines) {
 
 TEST(SlurmArray, TheArrayAScriptDeclares) {
   const SlurmArray written{.lines = 30, .size = 7, .throttle = 3, .options = {"--time=5"}};
-  const std::optional<SlurmArray> read = DeclaredArray(SlurmScript("/s/jobs.txt", written));
+  const std::optional<SlurmArray> read = DeclaredArray(SlurmScript(written));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->size, 7u);
   EXPECT_EQ(read->throttle, 3u);
   EXPECT_EQ(DeclaredArray("#!/bin/bash\n#SBATCH --array=1-12\n")->throttle, std::nullopt);
   EXPECT_FALSE(DeclaredArray("#!/bin/bash\n#SBATCH --array=1-x\n"));
   EXPECT_FALSE(DeclaredArray("#!/bin/bash\n#SBATCH --job-name=a\n"));
+}
+
+// Each option as one #SBATCH line reads it: a value with a blank or a
+// quote in double quotes, the option's name left as it is.
+TEST(SlurmArray, OptionsAsDirectives) {
+  const struct {
+    const char* option;
+    const char* directive;
+  } cases[] = {
+      {"--time=1:00:00", "--time=1:00:00"},
+      {"-A lab", "-A lab"},
+      {"--comment=two words", "--comment=\"two words\""},
+      {"--comment=say \"hi\"", "--comment=\"say \\\"hi\\\"\""},
+      {"-J  a b", "-J \"a b\""},
+      {"--job-name a b", "--job-name \"a b\""},
+      {"--exclusive", "--exclusive"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SbatchDirective(c.option), c.directive) << c.option;
 }
 
 TEST(SlurmArray, OptionsRefused) {

@@ -200,6 +200,9 @@ TEST(StudyCommand, Usage) {
       {{"prepare", "t.csv", "d", "--sbatch", "--time=5\n#SBATCH --array=1-9"}, 2,
        "floodwave-study: --sbatch '--time=5"},
       {{"status"}, 2, "floodwave-study: status takes one study directory"},
+      {{"prepare", "t.csv", "d", "--plot", "p", "--no-summary"}, 2,
+       "floodwave-study: --plot or --no-summary, not both"},
+      {{"prepare", "--again", "t.csv", "d"}, 2, "floodwave-study: prepare --again takes DIR alone"},
       {{"status", "d", "--jobs-list", "--sbatch-list"}, 2,
        "floodwave-study: --jobs-list or --sbatch-list, not both"},
       {{"status", "nowhere"}, 1, "floodwave-study: nowhere: not a prepared study (no parameters.csv)"},
@@ -231,12 +234,14 @@ TEST(StudyCommand, Usage) {
 
 // ---- The Slurm script ----
 
-CommandRun Task(const std::string& script, const std::string& index,
-               std::vector<std::string> arguments = {}) {
+// A task of the study's array as Slurm starts it: in the study directory
+// (sbatch --chdir), unless told otherwise.
+CommandRun Task(const std::string& script, const std::string& index, std::vector<std::string> arguments = {},
+                std::optional<fs::path> in = std::nullopt) {
   std::vector<std::string> argv = {"env", "SLURM_ARRAY_TASK_ID=" + index, "bash", script};
   if (index.empty()) argv = {"env", "-u", "SLURM_ARRAY_TASK_ID", "bash", script};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return RunArgs(argv);
+  return RunArgs(argv, in.value_or(fs::path(script).parent_path()));
 }
 
 std::set<int> RunsWithStatus(const fs::path& study) {
@@ -254,17 +259,21 @@ TEST(SlurmScript, EachTaskRunsAStrideOfLines) {
   TempDir work;
   ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n0.04\n0.045\n0.05\n",
                          {"--array-size", "2", "--throttle", "3", "--sbatch", "--time=0:05:00",
-                          "--sbatch=--account=hydro"})
+                          "--sbatch=--account=hydro", "--sbatch", "--comment=two \"words\"", "--sbatch",
+                          "-J  a b"})
                 .exit_status,
             0);
   const fs::path study = work.path() / "study";
   const std::string script = (study / "slurm-array.sh").string();
   ASSERT_EQ(RunArgs({"bash", "-n", script}).exit_status, 0);
   const std::string text = ReadFile(script);
+  // A value with a blank is quoted: sbatch splits the line at blanks.
   EXPECT_NE(text.find("#SBATCH --array=1-2%3\n"
-                      "#SBATCH --output=" + (study / "slurm").string() + "/%A_%a.out\n"
+                      "#SBATCH --output=slurm/%A_%a.out\n"
                       "#SBATCH --time=0:05:00\n"
-                      "#SBATCH --account=hydro\n"),
+                      "#SBATCH --account=hydro\n"
+                      "#SBATCH --comment=\"two \\\"words\\\"\"\n"
+                      "#SBATCH -J \"a b\"\n"),
             std::string::npos)
       << text;
   EXPECT_TRUE(fs::is_directory(study / "slurm"));
@@ -284,23 +293,65 @@ TEST(SlurmScript, EachTaskRunsAStrideOfLines) {
 
   // An index outside the array, or no index, is refused before the list is
   // read, with the command that submits the study.
-  const std::string submit = "; this study is submitted with: sbatch '" + script + "'\n";
+  const std::string submit = "; this study is submitted with: sbatch --chdir=STUDY STUDY/slurm-array.sh\n";
   const struct {
     std::string index;
     std::vector<std::string> arguments;
     std::string reason;
+    std::optional<fs::path> in;
   } refused[] = {
-      {"0", {}, "array index 0: the indexes are 1 to 2"},
-      {"3", {}, "array index 3: the indexes are 1 to 2"},
-      {"1", {"1000"}, "it takes no argument"},
-      {"-1", {}, "array index '-1' is not a whole number"},
-      {"", {}, "not an array task (no SLURM_ARRAY_TASK_ID)"},
-      {"99999999999999999999", {}, "array index 99999999999999999999 is too large"},
+      {"1", {}, "started in " + work.path().string() + ", which is not its study directory", work.path()},
+      {"0", {}, "array index 0: the indexes are 1 to 2", std::nullopt},
+      {"3", {}, "array index 3: the indexes are 1 to 2", std::nullopt},
+      {"1", {"1000"}, "it takes no argument", std::nullopt},
+      {"-1", {}, "array index '-1' is not a whole number", std::nullopt},
+      {"", {}, "not an array task (no SLURM_ARRAY_TASK_ID)", std::nullopt},
+      {"99999999999999999999", {}, "array index 99999999999999999999 is too large", std::nullopt},
   };
   for (const auto& c : refused) {
-    task = Task(script, c.index, c.arguments);
+    task = Task(script, c.index, c.arguments, c.in);
     EXPECT_EQ(task.exit_status, 2) << c.reason;
     EXPECT_EQ(task.err, "slurm-array.sh: " + c.reason + submit);
+  }
+}
+
+// Without --array-size the array fits the cluster this machine submits to:
+// its MaxArraySize as scontrol gives it, else Slurm's default, and prepare
+// says which (stand-ins for sbatch and scontrol on PATH).
+TEST(SlurmScript, TheArrayWithinTheClustersMaxArraySize) {
+  const struct {
+    bool sbatch;
+    std::string scontrol;  // its script
+    std::string array;
+    std::string note;
+  } cases[] = {
+      {true, "echo 'MaxJobCount             = 10000'; echo 'MaxArraySize            = 5'", "1-4",
+       "(an array of 4 tasks: the cluster's MaxArraySize, from scontrol, allows 4)"},
+      {true, "echo 'slurm_load_ctl_conf error' >&2; exit 1", "1-12",
+       "(an array of 12 tasks, at most Slurm's default 1000: scontrol show config found no cluster; "
+       "--array-size N for a cluster that allows fewer)"},
+      {false, "echo 'MaxArraySize = 5'", "1-12",
+       "(an array of 12 tasks, at most Slurm's default 1000: sbatch is not on PATH here; "
+       "--array-size N for a cluster that allows fewer)"},
+  };
+  const std::string path = std::getenv("PATH");
+  for (const auto& c : cases) {
+    TempDir work;
+    fs::create_directory(work.path() / "bin");
+    WriteFile(work.path() / "bin" / "scontrol", "#!/bin/sh\n" + c.scontrol + "\n");
+    if (c.sbatch) WriteFile(work.path() / "bin" / "sbatch", "#!/bin/sh\nexit 1\n");
+    for (const auto& entry : fs::directory_iterator(work.path() / "bin")) {
+      fs::permissions(entry.path(), fs::perms::owner_all);
+    }
+    setenv("PATH", (work.path() / "bin").c_str(), 1);
+    std::string table = "QMAX\n";
+    for (int k = 0; k < 12; ++k) table += std::to_string(200 + k) + "\n";
+    const CommandRun run = PrepareTable(work, table);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n           " + c.note + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(ReadFile(work.path() / "study" / "slurm-array.sh").find("\n#SBATCH --array=" + c.array + "\n"),
+              std::string::npos);
   }
 }
 
@@ -324,8 +375,8 @@ TEST(SlurmScript, AFailingLineAndAChangedList) {
 }
 
 // The array's size: the study's up to Slurm's default limit, or the user's,
-// never more than the lines; a log directory with a blank or a % in its
-// path is written as Slurm reads it.
+// never more than the lines; the logs go to slurm/ of the working
+// directory, whatever the study's path holds (a blank, a %).
 TEST(SlurmScript, TheArraysSizeAndTheLogsPath) {
   TempDir work;
   std::string table = "QMAX\n";
@@ -335,11 +386,11 @@ TEST(SlurmScript, TheArraysSizeAndTheLogsPath) {
   const struct {
     std::string table, dir;
     std::vector<std::string> more;
-    std::string array, output;
+    std::string array;
   } cases[] = {
-      {"large.csv", "plain", {}, "1-1000", "plain/slurm/%A_%a.out"},
-      {"small.csv", "my study", {"--array-size", "5000"}, "1-7", "\"" "my study/slurm/%A_%a.out\""},
-      {"small.csv", "100%", {"--array-size", "2", "--batch", "3"}, "1-2", "100%%/slurm/%A_%a.out"},
+      {"large.csv", "plain", {}, "1-1000"},
+      {"small.csv", "my study", {"--array-size", "5000"}, "1-7"},
+      {"small.csv", "100%", {"--array-size", "2", "--batch", "3"}, "1-2"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"prepare", c.table, c.dir, "--defaults", kDefaults,
@@ -348,15 +399,139 @@ TEST(SlurmScript, TheArraysSizeAndTheLogsPath) {
     const CommandRun run = Study(args, work.path());
     ASSERT_EQ(run.exit_status, 0) << run.err;
     const fs::path script = work.path() / c.dir / "slurm-array.sh";
-    EXPECT_NE(run.out.find("on Slurm:  sbatch '" + script.string() + "'\n"), std::string::npos) << run.out;
+    const std::string dir = (work.path() / c.dir).string();
+    EXPECT_NE(run.out.find("on Slurm:  sbatch --chdir='" + dir + "' '" + script.string() + "'\n"), std::string::npos)
+        << run.out;
     const std::string text = ReadFile(script);
     EXPECT_NE(text.find("#SBATCH --array=" + c.array + "\n"), std::string::npos) << c.dir;
-    std::string output = c.output;
-    output.insert(output.starts_with("\"") ? 1 : 0, work.path().string() + "/");
-    EXPECT_NE(text.find("#SBATCH --output=" + output + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("#SBATCH --output=slurm/%A_%a.out\n"), std::string::npos) << text;
   }
   EXPECT_EQ(ReadFile(work.path() / "100%" / "job-lines.csv"),
             "run,jobs_line\n00001,1\n00002,1\n00003,1\n00004,2\n00005,2\n00006,2\n00007,3\n");
+}
+
+// A runaway cell of 10 MB refuses its row once, cut wherever the study
+// repeats it (standard error, refused.csv, parameters.csv), saying how long
+// it was.
+TEST(StudyCommand, AHugeCellIsCutWhereRepeated) {
+  TempDir work;
+  const std::string cell(10'000'000, '7');
+  const CommandRun run = PrepareTable(work, "n,QMAX\n0.03," + cell + "x\n0.03,300\n");
+  EXPECT_EQ(run.exit_status, 0) << run.err.substr(0, 500);
+  const std::string cut = "... (cut: 10000024 characters)";
+  EXPECT_LT(run.err.size(), 1000u);
+  EXPECT_NE(run.err.find("table.csv:2: QMAX: \"777"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(cut + ": row refused, no run\n"), std::string::npos) << run.err;
+  for (const char* file : {"refused.csv", "parameters.csv"}) {
+    const std::string text = ReadFile(work.path() / "study" / file);
+    EXPECT_LT(text.size(), 2000u) << file;
+    EXPECT_NE(text.find(cut), std::string::npos) << file;
+  }
+  EXPECT_NE(ReadFile(work.path() / "study" / "parameters.csv").find("... (cut: 10000001 characters)"),
+            std::string::npos);
+}
+
+// --no-summary: no summary program looked for, none named in the jobs
+// list, and the runs done without one.
+TEST(StudyCommand, PreparedWithoutSummaries) {
+  TempDir work;
+  WriteFile(work / "table.csv", "n\n0.03\n0.035\n");
+  const CommandRun prepared = Study({"prepare", "table.csv", "study", "--defaults", kDefaults, "--program",
+                                     ProgramExe(), "--no-summary"},
+                                    work.path());
+  ASSERT_EQ(prepared.exit_status, 0) << prepared.err;
+  EXPECT_EQ(prepared.err, "");
+  EXPECT_EQ(ReadFile(work.path() / "study" / "jobs.txt").find("--plot"), std::string::npos);
+  ASSERT_EQ(Study({"run", (work.path() / "study").string()}).exit_status, 0);
+  for (const char* run : {"00001", "00002"}) {
+    EXPECT_EQ(ReadFile(work.path() / "study" / "runs" / run / "status.csv"),
+              "exit_status,signal,ending,last_time_s,summary\n0,0,normal,1800,none\n");
+    EXPECT_FALSE(fs::exists(work.path() / "study" / "runs" / run / "summary.csv"));
+  }
+  EXPECT_EQ(Study({"status", (work.path() / "study").string()}).exit_status, 0);
+}
+
+// ---- A study is its directory ----
+
+// A study copied (the original left beside it) or moved runs its own runs
+// where it is now, with GNU parallel or with its Slurm script; the
+// original keeps none of them.
+TEST(StudyDirectory, ACopiedOrMovedStudyRunsWhereItIs) {
+  const struct {
+    bool copy;
+    bool slurm;
+  } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.copy ? "copied" : "moved") + (c.slurm ? ", a Slurm task" : ", run"));
+    TempDir work;
+    ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n", {"--array-size", "1"}).exit_status, 0);
+    const fs::path original = work.path() / "study";
+    const fs::path here = work.path() / "elsewhere" / "study";
+    fs::create_directories(here.parent_path());
+    if (c.copy) {
+      fs::copy(original, here, fs::copy_options::recursive);
+    } else {
+      fs::rename(original, here);
+    }
+    const CommandRun run =
+        c.slurm ? Task((here / "slurm-array.sh").string(), "1") : Study({"run", here.string(), "--jobs", "2"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(RunsWithStatus(here), (std::set<int>{1, 2}));
+    if (c.copy) {
+      EXPECT_TRUE(RunsWithStatus(original).empty());
+    }
+    const CommandRun status = Study({"status", here.string()});
+    EXPECT_EQ(status.exit_status, 0) << status.out << status.err;
+  }
+}
+
+// A study an earlier version prepared names each run by its absolute path:
+// where it was prepared it still runs; copied elsewhere, run and status
+// refuse it with the command that prepares it again, and prepared again it
+// runs where it is, its runs and #SBATCH options kept.
+TEST(StudyDirectory, AStudyOfAnEarlierVersion) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n", {"--sbatch", "--time=5"}).exit_status, 0);
+  const fs::path original = work.path() / "study";
+  const std::string relative = ReadFile(original / "jobs.txt");
+  std::string earlier;
+  std::istringstream lines(relative);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.rfind(" runs/");
+    earlier += line.substr(0, at) + " '" + original.string() + "/" + line.substr(at + 1) + "'\n";
+  }
+  WriteFile(original / "jobs.txt", earlier);
+  const fs::path copy = work.path() / "copy";
+  fs::copy(original, copy, fs::copy_options::recursive);
+  fs::create_directory(copy / "runs" / "00001" / "kept");
+
+  const std::string refusal = "floodwave-study: " + (copy / "jobs.txt").string() + " runs the runs of " +
+                              original.string() +
+                              ": this study was prepared there by an earlier floodwave-study and copied or moved "
+                              "since. Prepare it again where it is (its runs are kept):\n"
+                              "  floodwave-study prepare --again '" + copy.string() + "'\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"run", copy.string(), "--jobs", "2"}, std::vector<std::string>{"status", copy.string()},
+        std::vector<std::string>{"run", copy.string(), "--transfer"}}) {
+    const CommandRun refused = Study(args);
+    EXPECT_EQ(refused.exit_status, 1) << args[0];
+    EXPECT_EQ(refused.err, refusal) << args[0];
+  }
+  EXPECT_TRUE(RunsWithStatus(original).empty());
+
+  const CommandRun in_place = Study({"run", original.string(), "--jobs", "2"});
+  EXPECT_EQ(in_place.exit_status, 0) << in_place.err;
+  EXPECT_EQ(RunsWithStatus(original), (std::set<int>{1, 2}));
+  EXPECT_TRUE(RunsWithStatus(copy).empty());
+
+  const CommandRun again = Study({"prepare", "--again", copy.string()});
+  EXPECT_EQ(again.exit_status, 0) << again.err;
+  EXPECT_EQ(ReadFile(copy / "jobs.txt"), relative);
+  EXPECT_TRUE(fs::is_directory(copy / "runs" / "00001" / "kept"));
+  EXPECT_NE(ReadFile(copy / "slurm-array.sh").find("\n#SBATCH --time=5\nset -u\n"), std::string::npos);
+  const CommandRun run = Study({"run", copy.string(), "--jobs", "2"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(RunsWithStatus(copy), (std::set<int>{1, 2}));
 }
 
 // ---- Single jobs ----
@@ -364,6 +539,27 @@ TEST(SlurmScript, TheArraysSizeAndTheLogsPath) {
 std::string FirstJob(const TempDir& work) {
   const std::string jobs = ReadFile(work.path() / "study" / "jobs.txt");
   return jobs.substr(0, jobs.find('\n'));
+}
+
+// A status that cannot be written (the disk full: its file is one that
+// refuses every byte) is said with the system's reason; the run is not
+// taken for one stopped before its status.
+TEST(StudyJob, AStatusThatCannotBeWritten) {
+  TempDir work;
+  ASSERT_EQ(PrepareTable(work, "n\n0.03\n").exit_status, 0);
+  const fs::path run = work.path() / "study" / "runs" / "00001";
+  ASSERT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study").exit_status, 0);
+  // Its summary stopped: the job writes the summary alone, then the status.
+  WriteFile(run / "status.csv", "exit_status,signal,ending,last_time_s,summary\n0,15,normal,1800,ended by signal 15\n");
+  fs::create_symlink("/dev/full", run / "status.csv.part");
+  const CommandRun job = RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study");
+  EXPECT_EQ(job.exit_status, 1);
+  EXPECT_EQ(job.err, "floodwave-study: " + (run / "status.csv").string() + ": cannot be written: No space left on device\n");
+  const CommandRun status = Study({"status", (work.path() / "study").string()});
+  EXPECT_NE(status.out.find("\nunsummarized: 00001\n"), std::string::npos) << status.out;
+  // Without a status at all, what is left of its writing tells.
+  fs::remove(run / "status.csv");
+  EXPECT_NE(Study({"status", (work.path() / "study").string()}).out.find("\nfailed: 00001\n"), std::string::npos);
 }
 
 TEST(StudyJob, ARerunStartsFromItsAnswersAlone) {
@@ -374,7 +570,7 @@ TEST(StudyJob, ARerunStartsFromItsAnswersAlone) {
   WriteFile(run / "DIALOG.DAT", "old\n");
   WriteFile(run / "RESULTS.RES", "old\n");
   fs::create_directory(run / "leftover");
-  ASSERT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}).exit_status, 0);
+  ASSERT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study").exit_status, 0);
   EXPECT_FALSE(fs::exists(run / "leftover"));
   EXPECT_EQ(ReadFile(run / "status.csv"),
             "exit_status,signal,ending,last_time_s,summary\n0,0,normal,1800,written\n");
@@ -387,7 +583,7 @@ TEST(StudyJob, AFailingProgramIsReportedWithItsStatus) {
                   work.path())
                 .exit_status,
             0);
-  EXPECT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}).exit_status, 1);
+  EXPECT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study").exit_status, 1);
   ASSERT_EQ(Study({"gather", "study"}, work.path()).exit_status, 0);
   const auto rows = CsvRows(work.path() / "study" / "study.csv");
   ASSERT_EQ(rows.size(), 1u);
@@ -403,7 +599,7 @@ TEST(StudyJob, StoppedHalfWay) {
   // About two million steps: long enough to be caught running.
   ASSERT_EQ(PrepareTable(work, "TMAX,NFREQ\n2000000,100\n").exit_status, 0);
   const fs::path run = work.path() / "study" / "runs" / "00001";
-  Command job({"/bin/sh", "-c", "exec " + FirstJob(work)}, work.path());
+  Command job({"/bin/sh", "-c", "exec " + FirstJob(work)}, work.path() / "study");
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (ReadFile(run / "RESULTS.RES").size() < 5000 && std::chrono::steady_clock::now() < limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -428,14 +624,14 @@ TEST(StudyJob, TwoStartsOfOneJob) {
   TempDir work;
   ASSERT_EQ(PrepareTable(work, "TMAX,NFREQ\n2000000,100\n").exit_status, 0);
   const fs::path run = work.path() / "study" / "runs" / "00001";
-  Command first({"/bin/sh", "-c", "exec " + FirstJob(work)}, work.path());
+  Command first({"/bin/sh", "-c", "exec " + FirstJob(work)}, work.path() / "study");
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (ReadFile(run / "RESULTS.RES").size() < 5000 && std::chrono::steady_clock::now() < limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const std::string dialog = ReadFile(run / "DIALOG.DAT");
   const std::size_t written = ReadFile(run / "RESULTS.RES").size();
-  const CommandRun second = RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path());
+  const CommandRun second = RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study");
   EXPECT_EQ(second.exit_status, 0);
   EXPECT_EQ(second.err, "floodwave-study: " + run.string() + ": already being run by another job: "
                         "skipped\n");
@@ -459,7 +655,7 @@ TEST(StudyGather, RunsThatAreNotResults) {
   const fs::path study = work.path() / "study";
   std::istringstream jobs(ReadFile(study / "jobs.txt"));
   std::string line;
-  while (std::getline(jobs, line)) ASSERT_EQ(RunArgs({"/bin/sh", "-c", line}).exit_status, 0) << line;
+  while (std::getline(jobs, line)) ASSERT_EQ(RunArgs({"/bin/sh", "-c", line}, study).exit_status, 0) << line;
   const CommandRun gathered = Study({"gather", "study"}, work.path());
   ASSERT_EQ(gathered.exit_status, 0) << gathered.err;
   EXPECT_EQ(gathered.out.substr(0, gathered.out.find('\n')), "3 rows: 2 normal, 1 depth, 2 suspect");
@@ -473,7 +669,7 @@ TEST(StudyGather, RunsThatAreNotResults) {
 
   const std::string status = ReadFile(study / "runs" / "00001" / "status.csv");
   const auto time = fs::last_write_time(study / "runs" / "00001" / "status.csv");
-  const CommandRun again = RunArgs({"/bin/sh", "-c", FirstJob(work)});
+  const CommandRun again = RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study");
   EXPECT_EQ(again.exit_status, 0);
   EXPECT_EQ(again.err, "floodwave-study: " + (study / "runs" / "00001").string() +
                            ": already run (see status.csv): skipped\n");
@@ -487,7 +683,7 @@ TEST(StudyGather, AGatherThatFailsLeavesNothing) {
   TempDir work;
   ASSERT_EQ(PrepareTable(work, "n\n0.03\n0.035\n0.04\n").exit_status, 0);
   const fs::path study = work.path() / "study";
-  ASSERT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}).exit_status, 0);
+  ASSERT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study").exit_status, 0);
   const auto names = [&study] {
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(study)) found.insert(entry.path().filename());

@@ -95,6 +95,58 @@ TEST(StudyFigure, DrawsEveryRunOnRoundAxes) {
   EXPECT_EQ(Count(svg, "fill=\"#c00000\" font-weight=\"bold\">\u00d7<"), 1u);
 }
 
+// Suspect runs, whatever their reason (the figure takes the suspect column
+// as it is): a square at their value, or at the panel's edge when beyond
+// the trusted runs' range, which they never stretch; under the axis when
+// they have no finite value; each reason in the legend, the rest counted.
+TEST(StudyFigure, SuspectRunsDrawnApart) {
+  TempDir dir;
+  std::string csv = "n,QMAX,ending,";
+  for (std::size_t c = 0; c < kStudyColumnNames.size(); ++c) {
+    csv += std::string(c ? "," : "") + std::string(kStudyColumnNames[c]);
+  }
+  csv += ",suspect\n";
+  const auto with = [](std::string row, const std::string& suspect) {
+    row.pop_back();
+    return row + "," + suspect + "\n";
+  };
+  csv += with(Row("0.02", "normal", 1, 2, 1e6), "");
+  csv += with(Row("0.04", "normal", 1, 4, 1e6), "");
+  const struct {
+    const char* n;
+    double value;
+    const char* reason;
+  } suspects[] = {
+      {"0.03", 6000, "negative depth in the results"},
+      {"0.03", 3, "oscillating from 5400 s"},
+      {"0.035", 3.5, "roughness n -0.035 is negative"},
+      {"0.025", 2.5, "a fourth reason"},
+      {"0.025", 2.5, "a fifth reason"},
+  };
+  for (const auto& c : suspects) csv += with(Row(c.n, "normal", 1, c.value, 1e6), c.reason);
+  csv += with(NoResult("0.03", "normal"), "non-finite values in the results");
+  WriteFile(dir / "study.csv", csv);
+
+  std::ostringstream err;
+  ASSERT_TRUE(DrawStudy(dir / "study.csv", dir / "study.svg", {"n", "QMAX"}, err)) << err.str();
+  const std::string svg = ReadFile(dir / "study.svg");
+  constexpr std::size_t kRows = kStudyColumnNames.size() - kFirstFigure - 1;
+  // The trusted runs' values alone set the axes: 2 to 4, not 6000.
+  EXPECT_EQ(Count(svg, ">6000<") + Count(svg, ">6e+03<"), 0u);
+  EXPECT_EQ(Count(svg, "text-anchor=\"end\">4.0<"), kRows - 1);
+  // Two trusted points a row, full circles; the suspect ones squares, one
+  // a cell (the two at 2.5 share one; in the volumes' row, all at 1e6,
+  // those at 0.03 too): four a row, three in the volumes'; and in every
+  // row the run without a finite value as a square under the axis.
+  EXPECT_EQ(Count(svg, "r=\"2.2\""), 2 * kRows);
+  EXPECT_EQ(Count(svg, "width=\"5\" height=\"5\" fill=\"none\" stroke=\"#e07000\""),
+            4 * (kRows - 1) + 3 + kRows);
+  EXPECT_NE(svg.find(">suspect, drawn apart and left out of the axes' ranges: negative depth in the results | "
+                     "oscillating from 5400 s | roughness n -0.035 is negative | and 3 more (study.csv, column "
+                     "suspect)<"),
+            std::string::npos);
+}
+
 TEST(StudyFigure, UnreadableTableIsReported) {
   TempDir dir;
   std::ostringstream err;

@@ -138,7 +138,7 @@ TEST_F(StudyRun, TheSameStudyRunOneJobAtATime) {
   ASSERT_EQ(Prepare(dir).exit_status, 0);
   std::istringstream jobs(ReadFile(dir / "jobs.txt"));
   std::string line;
-  while (std::getline(jobs, line)) ASSERT_EQ(RunArgs({"/bin/sh", "-c", line}).exit_status, 0) << line;
+  while (std::getline(jobs, line)) ASSERT_EQ(RunArgs({"/bin/sh", "-c", line}, dir).exit_status, 0) << line;
   ASSERT_EQ(Study({"gather", dir.string()}).exit_status, 0);
   EXPECT_EQ(ReadFile(dir / "study.csv"), ReadFile(Parallel() / "study.csv"));
 }
@@ -175,7 +175,7 @@ TEST_F(StudyRun, AKilledStudyResumed) {
       ++results;
       EXPECT_TRUE(fs::exists(dir / "runs" / row.at("run") / "status.csv"));
     }
-    if (ending == "missing" || ending == "interrupted") ++unfinished;
+    if (ending == "missing" || ending == "interrupted" || ending == "unsummarized") ++unfinished;
   }
   EXPECT_GT(unfinished, 0u) << "the study ended before it was killed";
   EXPECT_GE(results, 4u * 3);

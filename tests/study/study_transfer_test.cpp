@@ -156,5 +156,28 @@ TEST(Transfer, AdviceOnBatchesOverSsh) {
   }
 }
 
+// A login file named relative to where run was started, in each way
+// parallel takes it, is found although run starts parallel in the study
+// directory. Parallel only shows its commands here.
+TEST(Transfer, ARelativeLoginFile) {
+  TempDir work;
+  WriteFile(work / "table.csv", kTable);
+  WriteFile(work / "machines.txt", "host\n");
+  WriteFile(work / "ssh", "#!/bin/sh\nexit 0\n");
+  fs::permissions(work / "ssh", fs::perms::owner_all);
+  ASSERT_EQ(Study({"prepare", "table.csv", "study", "--defaults", Defaults()}, work.path()).exit_status, 0);
+  for (const std::vector<std::string>& login : {std::vector<std::string>{"--sshloginfile", "machines.txt"},
+                                                std::vector<std::string>{"--slf", "machines.txt"},
+                                                std::vector<std::string>{"--sshloginfile=machines.txt"},
+                                                std::vector<std::string>{"--slf=./machines.txt"}}) {
+    std::vector<std::string> args = {"run", "study", "--transfer", "--jobs", "1", "--", "--dry-run",
+                                     "--ssh", work / "ssh"};
+    args.insert(args.end(), login.begin(), login.end());
+    const CommandRun run = Study(args, work.path());
+    EXPECT_EQ(run.exit_status, 0) << login.front() << "\n" << run.err;
+    EXPECT_NE(run.out.find(" runs/00004\n"), std::string::npos) << login.front() << "\n" << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace floodwave::study::testing
