@@ -218,9 +218,10 @@ TEST_P(MarchInTime, DurationOrStepThatIsNotANumberEndsAtOnce) {
       {kNaN, 10, {"start", "finished"}, 1},
       {kInf, 10, {"start", "finished"}, 1},
       {kNaN, kInf, {"start", "finished"}, 1},
-      // Infinite step into an infinite duration: one step to T = inf, then
-      // the time cannot advance.
-      {kInf, kInf, {"start", "stopped: time frozen"}, 2},
+      // Infinite step into an infinite duration: the step to T = inf makes
+      // depths that are not numbers (an infinite step times a zero flux),
+      // which the depth check stops.
+      {kInf, kInf, {"start", "stopped: depth"}, 1},
       // A step of zero never advances.
       {0, 10, {"start", "stopped: time frozen"}, 1},
       {0.1f, -1, {"start", "finished"}, 1},
