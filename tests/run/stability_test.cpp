@@ -30,10 +30,10 @@ constexpr Channel kTriangular{0, 1.5, 0.002, 0.035, 1, 1000};
 constexpr Channel kWideRough{100, 1, 0.0005, 0.03, 2, 20000};
 
 RunData Prepared(const Channel& c, double QMAX, std::int64_t NDIV, std::optional<double> DT = std::nullopt,
-                 double TPEAK = 3600, double TMAX = 7200, std::int64_t NFREQ = 1) {
+                 double TPEAK = 3600, double TMAX = 7200, std::int64_t NFREQ = 1, double TDECAY = 0) {
   Answers a;
   a.B = c.B, a.m = c.m, a.Jf = c.Jf, a.n = c.n, a.hn = c.hn, a.LT = c.LT;
-  a.TPEAK = TPEAK, a.QMAX = QMAX, a.TDECAY = 7200;
+  a.TPEAK = TPEAK, a.QMAX = QMAX, a.TDECAY = TDECAY > 0 ? TDECAY : 2 * TPEAK;
   a.NDIV = NDIV;
   a.DT = DT;
   a.TMAX = TMAX;
@@ -96,6 +96,7 @@ TEST(StepLimits, FrictionLimitIsWhereAModeStartsToGrow) {
 struct Outcome {
   Advance ending;
   std::optional<Oscillation> oscillation;
+  bool not_a_number;
 };
 
 Outcome RunIt(const RunData& run) {
@@ -109,7 +110,7 @@ Outcome RunIt(const RunData& run) {
     }
     if (s.Step() != Advance::kStepped) break;
   }
-  return {s.status(), FindOscillation(time, Q, run.NN, run.Qo, run.QMAX)};
+  return {s.status(), FindOscillation(time, Q, run.NN, run.Qo, run.QMAX), s.StoppedOnNotANumber()};
 }
 
 TEST(StepLimits, RunsOnEitherSideOfTheLimits) {
@@ -137,7 +138,21 @@ TEST(StepLimits, RunsOnEitherSideOfTheLimits) {
     const Outcome o = RunIt(Prepared(kWorked, 300, 5, share * coarse.courant, 36000, 36000));
     EXPECT_EQ(o.ending, share < 1 ? Advance::kFinished : Advance::kCourant);
     EXPECT_FALSE(o.oscillation);
+    EXPECT_FALSE(o.not_a_number);
   }
+}
+
+// Far above the friction limit the oscillation grows until a value is not a
+// number, where a run check stops the run: the rectangular example's channel
+// on 100 steps at a twentieth of DTMAX oscillates within minutes.
+TEST(StepLimits, FarAboveTheFrictionLimitARunStopsOnNotANumber) {
+  const RunData grid = Prepared(kRectangular, 20, 100);
+  const double DT = static_cast<double>(static_cast<float>(0.05 * grid.DT));  // grid.DT is DTMAX
+  const Outcome o = RunIt(Prepared(kRectangular, 20, 100, DT, 300, 14400, 4, 900));
+  EXPECT_TRUE(o.ending == Advance::kDepth || o.ending == Advance::kCourant);
+  EXPECT_TRUE(o.not_a_number);
+  ASSERT_TRUE(o.oscillation);
+  EXPECT_LT(o.oscillation->T, 1000);
 }
 
 }  // namespace
