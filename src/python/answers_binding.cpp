@@ -33,6 +33,7 @@ RunResult RunAnswersText(const std::string& text, const std::string& where, std:
     result.refused.append(py::make_tuple(refused.line, std::string(QuestionName(refused.question)),
                                          py::bytes(refused.text).attr("decode")("utf-8", "replace")));
   }
+  // Values that describe no channel explain whatever the run did after.
   if (std::string fault = ChannelFault(run); !fault.empty()) result.suspect = py::str(fault);
   return result;
 }
@@ -58,7 +59,8 @@ answered) and NFREQ as answered: the values at those stations and output
 times are the program's results-file rows, digit for digit, once rounded as
 the file prints them. Values that describe no channel (a negative
 roughness, NaN, ...) are run as the program runs them, and `suspect` says
-why the results may be no results.
+why the results may be no results, as it does for a run that oscillates or
+stops on a value that is not a number (floodwave.run).
 
 Raises ValueError naming the question when the answers end before the
 dialogue does, and as floodwave.run does for max_bytes.)";

@@ -74,9 +74,19 @@ The channel: bottom width B (m), side slope m (horizontal per unit height),
 bottom slope Jf, Manning coefficient n, uniform depth hn (m), length LT (m).
 The inflow hydrograph: time to the peak TPEAK (s), peak discharge QMAX
 (m3/s), time of decay TDECAY (s). The grid: NDIV space steps (1 to 100),
-the time step DT (s; None takes DTMAX, the Courant limit the dialogue
-offers; DT_FRACTION instead gives DT as that fraction of DTMAX),
-the duration TMAX (s). Every value is rounded to single precision, as the
+the time step DT (s), the duration TMAX (s).
+
+DT None takes a safe step, floodwave.stable_dt(...).safe: half the tighter
+of the largest step the run's Courant check passes and the friction limit
+of the scheme, both at the uniform flow of the inflow's peak (the margin
+of two covers a wave that drives the flow past that of its peak, and a
+limit from a linearisation). DT_FRACTION instead gives DT as that fraction
+of DTMAX, the plain Courant limit at hn that the dialogue offers as its
+preset and its bound: the run's Courant check allows a quarter of it or
+less, and the friction limit is often far lower still. Above the friction
+limit a run oscillates, and further above it ends on values that are not
+numbers (a run check stops it there); Run.stability and Run.suspect say
+so, with a RuntimeWarning naming the safe step. Every value is rounded to single precision, as the
 program stores it, and every derived value (Qo, Uo, DX, NN, Co, DTMAX)
 comes from the program's own functions.
 
@@ -98,7 +108,51 @@ Run.ending says which.
 The computation releases the GIL, so runs in several threads go on at
 once; Ctrl-C stops it within milliseconds with KeyboardInterrupt.)";
 
+const char* const kStableDTDoc = R"(The time-step limits of a channel, grid and inflow, without running.
+
+stable_dt(*, B, m, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV=100) -> StableDT,
+the arguments as floodwave.run takes them; a named tuple of four steps (s):
+
+DTMAX     the dialogue's preset and bound, DX / (|Uo| + sqrt(g hn)): the
+          plain Courant limit at hn, not a stable step
+courant   the largest DT the run's own Courant check passes,
+          4 DT <= DX / (sqrt(g h) + |U|), at the uniform flows of Qo and QMAX
+friction  the largest DT at which no Fourier mode of the scheme's interior
+          update, linearised about the same flows, grows: the scheme
+          relies on friction to damp them, and the limit falls with DX
+          squared (a finer grid can make a run oscillate)
+safe      half the tighter of courant and friction, rounded down to three
+          significant digits: the step floodwave.run takes for DT=None
+
+Raises ValueError as floodwave.run does for answers that describe no
+channel or an NDIV out of range.)";
+
+// A limit as a float shows it, for the warning.
+std::string Seconds(double value) { return run::Shortest(static_cast<float>(value)); }
+
+py::object Stability(const run::StepLimits& limits, const std::optional<run::Oscillation>& oscillation,
+                     std::optional<float> not_a_number) {
+  const py::object type = py::module_::import("floodwave").attr("Stability");
+  return type(limits.DTMAX, limits.courant, limits.friction, limits.safe, oscillation.has_value(),
+              oscillation ? py::object(py::int_(oscillation->node)) : py::object(py::none()),
+              oscillation ? py::object(py::float_(oscillation->T)) : py::object(py::none()),
+              not_a_number ? py::object(py::float_(*not_a_number)) : py::object(py::none()));
+}
+
 }  // namespace
+
+// The duration plays no part: one no step can refuse is given.
+run::StepLimits Limits(double B, double m, double Jf, double n, double hn, double LT, double TPEAK, double QMAX,
+                       double TDECAY, std::int64_t NDIV) {
+  const run::PreparedRun prepared =
+      Prepare({B, m, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, std::nullopt, std::nullopt, 1e30, std::nullopt, 1});
+  return run::ComputeStepLimits(prepared.run);
+}
+
+py::object StableDT(const run::StepLimits& limits) {
+  const py::object type = py::module_::import("floodwave").attr("StableDT");
+  return type(limits.DTMAX, limits.courant, limits.friction, limits.safe);
+}
 
 const KernelTable& ModuleKernel() {
   // FLOODWAVE_KERNEL chooses as it does for the program: a kernel this CPU
@@ -171,6 +225,17 @@ RunResult Execute(const RunData& run, float DTMAX, std::int64_t max_bytes) {
   }
   if (interrupted) throw py::error_already_set();
 
+  const run::StepLimits limits = run::ComputeStepLimits(run);
+  std::optional<run::Oscillation> oscillation;
+  {
+    py::gil_scoped_release release;
+    oscillation = run::FindOscillation(kept.time, kept.Q, run.NN, run.Qo, run.QMAX);
+  }
+  // The time of the step that made the value that is not a number (a
+  // stopped run's last time).
+  std::optional<float> not_a_number;
+  if (stepping->StoppedOnNotANumber()) not_a_number = stepping->T();
+
   RunResult r;
   const auto rows = static_cast<py::ssize_t>(kept.time.size());
   r.time = Adopt(std::move(kept.time), {rows});
@@ -193,10 +258,43 @@ RunResult Execute(const RunData& run, float DTMAX, std::int64_t max_bytes) {
   r.NDIV = run.NDIV;
   r.NFREQ = run.NFREQ;
   r.kernel = ModuleKernel().name;
+  r.stability = Stability(limits, oscillation, not_a_number);
+  if (oscillation || not_a_number) {
+    std::string reason;
+    if (oscillation) {
+      reason = "oscillating from " + run::Shortest(static_cast<float>(oscillation->T)) + " s at node " +
+               std::to_string(oscillation->node);
+    }
+    if (not_a_number) {
+      reason += (reason.empty() ? "" : "; ") + std::string("not a number at ") + run::Shortest(*not_a_number) + " s";
+    }
+    r.suspect = py::str(reason);
+    const std::string warning =
+        "floodwave: the run is " + reason + " (DT = " + run::Shortest(run.DT) +
+        " s); a stable step for this channel and grid is DT = " + run::Shortest(limits.safe) +
+        " s, half the tighter of the Courant check's limit " + Seconds(limits.courant) +
+        " s and the friction limit " + Seconds(limits.friction) + " s (floodwave.stable_dt)";
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, warning.c_str(), 1) != 0) throw py::error_already_set();
+  }
   return r;
 }
 
 void BindRun(py::module_& m) {
+  const py::object namedtuple = py::module_::import("collections").attr("namedtuple");
+  m.attr("StableDT") = namedtuple("StableDT", py::make_tuple("DTMAX", "courant", "friction", "safe"));
+  m.attr("StableDT").attr("__doc__") = kStableDTDoc;
+  m.attr("Stability") = namedtuple(
+      "Stability", py::make_tuple("DTMAX", "courant", "friction", "safe", "oscillating", "node", "T", "not_a_number"));
+  m.attr("Stability").attr("__doc__") =
+      "The time-step limits of a run (as floodwave.StableDT), whether its kept levels oscillate (oscillating), "
+      "the first node and time of the oscillation (node, T; None without one), and the time of the level at "
+      "which a value that is not a number stopped the run (not_a_number; None if none did).";
+  m.def(
+      "stable_dt",
+      [](double B, double m_, double Jf, double n, double hn, double LT, double TPEAK, double QMAX, double TDECAY,
+         std::int64_t NDIV) { return StableDT(Limits(B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV)); },
+      kStableDTDoc, py::kw_only(), py::arg("B"), py::arg("m"), py::arg("Jf"), py::arg("n"), py::arg("hn"),
+      py::arg("LT"), py::arg("TPEAK"), py::arg("QMAX"), py::arg("TDECAY"), py::arg("NDIV") = 100);
   py::class_<EnvelopeResult>(m, "Envelope", R"(The largest values reached at each node over every step of a run.
 
 Q, H, U: the greatest discharge (m3/s), depth (m) and velocity (m/s) at
@@ -229,8 +327,18 @@ Qo, Uo, Co, DX, NN, DT, DTMAX, TMAX, NDIV, NFREQ
             as the program computes and holds them
 stations    the three output stations answered (run_answers), else None
 refused     the refused answer lines (run_answers), else empty
-suspect     why the values describe no channel (run_answers runs such
-            answers as the program does), else None
+suspect     why the values may be no results, else None: the values
+            describe no channel (run_answers runs such answers as the
+            program does), "oscillating from T s at node N" (the scheme's
+            oscillation, the time step too long), "not a number at T s" (a
+            run check stopped the run at a value that is not a number)
+stability   floodwave.Stability: the time-step limits of this channel and
+            grid (DTMAX, courant, friction, safe, as floodwave.stable_dt),
+            whether the kept levels oscillate (oscillating) and from where
+            (node, T: the first node and time, in time at a node or along
+            the channel at one level), and not_a_number, the time of the
+            level at which a value that is not a number stopped the run,
+            else None
 kernel      the name of the time-step kernel that computed it
 
 A run stopped by a run check ends its arrays at the last level computed.)")
@@ -256,6 +364,7 @@ A run stopped by a run check ends its arrays at the last level computed.)")
       .def_readonly("stations", &RunResult::stations)
       .def_readonly("refused", &RunResult::refused)
       .def_readonly("suspect", &RunResult::suspect)
+      .def_readonly("stability", &RunResult::stability)
       .def_readonly("kernel", &RunResult::kernel)
       .def("to_dataframe", &DataFrame, R"(The kept levels in long form, one line per time and node: time, node
 (numbered from 1 as the program numbers it), x, Q, H, U. Needs pandas;
@@ -270,6 +379,7 @@ raises ImportError without it.)")
       [](double B, double m_, double Jf, double n, double hn, double LT, double TPEAK, double QMAX,
          double TDECAY, double TMAX, std::int64_t NDIV, std::optional<double> DT,
          std::optional<double> DT_FRACTION, std::int64_t NFREQ, std::int64_t max_bytes) {
+        if (!DT && !DT_FRACTION) DT = Limits(B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV).safe;
         const run::PreparedRun prepared =
             Prepare({B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, DT, DT_FRACTION, TMAX, std::nullopt, NFREQ});
         return Execute(prepared.run, prepared.DTMAX, max_bytes);

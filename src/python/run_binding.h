@@ -11,6 +11,7 @@
 #include "core/run_data.h"
 #include "hydraulics/kernels.h"
 #include "run/prepared_run.h"
+#include "run/stability.h"
 #include "run/stepping_run.h"
 
 namespace floodwave::python {
@@ -32,6 +33,7 @@ struct RunResult {
   py::object stations = py::none();
   py::list refused;
   py::object suspect = py::none();
+  py::object stability = py::none();
   std::string kernel;
 };
 
@@ -51,8 +53,19 @@ py::object NodeDistances(const RunData& run);
 
 EnvelopeResult EnvelopeOf(const run::SteppingRun& run);
 
+// The time-step limits of the channel, grid and inflow of floodwave.run's
+// arguments; raises ValueError as Prepare does.
+run::StepLimits Limits(double B, double m, double Jf, double n, double hn, double LT, double TPEAK, double QMAX,
+                       double TDECAY, std::int64_t NDIV);
+
+// The time-step limits of a run as floodwave.StableDT.
+py::object StableDT(const run::StepLimits& limits);
+
 // Runs `run` (checked) to its end. Raises ValueError before allocating when
-// the kept levels would pass max_bytes, KeyboardInterrupt on Ctrl-C.
+// the kept levels would pass max_bytes, KeyboardInterrupt on Ctrl-C. A run
+// that oscillated or stopped on a value that is not a number says so in
+// `suspect` and `stability`, and warns once (RuntimeWarning) naming the
+// safe step.
 RunResult Execute(const RunData& run, float DTMAX, std::int64_t max_bytes);
 
 void BindRun(py::module_& m);

@@ -68,7 +68,8 @@ void BindSimulation(py::module_& m) {
             if sim.H[50] > 4.0:
                 break
 
-Takes the arguments of floodwave.run, checked in the same way (NFREQ and
+Takes the arguments of floodwave.run, checked in the same way, DT=None
+the same safe step (floodwave.stable_dt) (NFREQ and
 max_bytes are checked and otherwise unused: nothing is kept). Iterating
 gives the time of each level, T = 0 first, until the run ends (TMAX passed
 or a run check failed: see `ending`); leaving the loop early is allowed.
@@ -79,6 +80,7 @@ levels stepped so far.)")
       .def(py::init([](double B, double m_, double Jf, double n, double hn, double LT, double TPEAK,
                        double QMAX, double TDECAY, double TMAX, std::int64_t NDIV, std::optional<double> DT,
                        std::optional<double> DT_FRACTION, std::int64_t NFREQ, std::int64_t /*max_bytes*/) {
+             if (!DT && !DT_FRACTION) DT = Limits(B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV).safe;
              return std::make_unique<Simulation>(Prepare(
                  {B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, DT, DT_FRACTION, TMAX, std::nullopt, NFREQ}));
            }),

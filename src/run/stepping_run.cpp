@@ -137,6 +137,17 @@ Advance SteppingRun::Step() {
   return status_;
 }
 
+bool SteppingRun::StoppedOnNotANumber() const {
+  if (status_ != Advance::kDepth && status_ != Advance::kCourant) return false;
+  for (int node = 1; node <= scheme_.NN; ++node) {
+    if (std::isnan(state_.h(FlowState::kNew, node)) || std::isnan(state_.u(FlowState::kNew, node)) ||
+        std::isnan(state_.q(FlowState::kNew, node))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void SteppingRun::TakeLevel() {
   const int nodes = scheme_.NN;
   const float T = T_;

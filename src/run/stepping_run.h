@@ -36,6 +36,10 @@ class SteppingRun {
   // kStepped while the run goes on; then how it ended, for good.
   Advance status() const { return status_; }
   bool ended() const { return status_ != Advance::kStepped; }
+  // The run was stopped by a run check at a value that is not a number:
+  // the new level, written up to the node that failed, holds one (nothing
+  // before it could, or an earlier step would have stopped).
+  bool StoppedOnNotANumber() const;
 
   // The next level, when the run has not ended: kStepped with the new level
   // current and taken into the envelope and the arrivals, or the end.

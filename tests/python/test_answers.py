@@ -66,7 +66,11 @@ def test_refused_answers_are_listed():
 @pytest.mark.parametrize("example", sorted(EXAMPLES.glob("*.txt")), ids=lambda p: p.name)
 def test_examples_give_the_programs_rows(example, tmp_path):
     run = floodwave.run_answers(example)
-    assert run.suspect is None and run.refused == []
+    # The worked channel oscillates at a step above 0.2 s (docs/verification.md);
+    # every other example, and the worked one at a smaller step, is smooth.
+    oscillates = example.name == "worked-channel.txt" and run.DT > 0.2
+    assert (run.suspect or "").startswith("oscillating from" if oscillates else "")
+    assert (run.suspect is not None) == oscillates and run.refused == []
     assert_rows_equal(run, run_program(example.read_text() + "\n", tmp_path))
 
 

@@ -96,12 +96,15 @@ def test_time_stops_advancing():
     assert run.last_time == 2 ** 14
 
 
-def test_defaults_take_dtmax_and_fractions_of_it():
+def test_defaults_take_the_safe_step_and_fractions_of_dtmax():
     run = floodwave.run(**WORKED, TMAX=100)
-    assert run.DT == run.DTMAX and run.ending == "courant"
+    assert run.DT == np.float32(floodwave.stable_dt(**WORKED).safe) == np.float32(0.0569)
+    assert run.ending == "normal" and run.DT < run.DTMAX
     quarter = floodwave.run(**WORKED, TMAX=100, DT_FRACTION=0.2)
     assert quarter.DT == np.float32(np.float32(0.2) * np.float64(run.DTMAX))
     assert quarter.ending == "normal"
+    # DTMAX itself, the dialogue's preset, fails the run's Courant check at once.
+    assert floodwave.run(**WORKED, TMAX=100, DT_FRACTION=1).ending == "courant"
 
 
 BAD = [

@@ -1,7 +1,8 @@
 """What the sections share: the channels, uniform-flow values, figures."""
+import math
 import os
 
-from . import theory as th
+from . import runs, theory as th
 
 # The channels of the report. The first three are those of examples/.
 CHANNELS = {
@@ -42,8 +43,14 @@ class Uniform:
         return th.normal_depth(Q, c["B"], c["m"], c["Jf"], c["n"])
 
     def smooth_dt(self, NDIV, QMAX, share=0.5):
-        c = self.ch
-        return th.smooth_dt(c["LT"] / NDIV, [c["hn"], self.depth_of(QMAX)], c["B"], c["m"], c["Jf"], c["n"], share)
+        """A time step share of the way to the tighter of the program's Courant
+        check and the friction limit, at the uniform flows of Qo and QMAX
+        (floodwave.stable_dt, the module's own limits), rounded down to three
+        digits."""
+        limits = runs.stable_dt(**self.ch, QMAX=QMAX, NDIV=NDIV)
+        dt = share * min(limits.courant, limits.friction)
+        scale = 10.0 ** (math.floor(math.log10(dt)) - 2)
+        return math.floor(dt / scale) * scale
 
 
 class Figures:

@@ -13,6 +13,12 @@ def run(**params):
     return Result(floodwave.run(**params))
 
 
+def stable_dt(**params):
+    """floodwave.stable_dt(**params): the time-step limits of a channel and
+    grid at the flows from Qo to QMAX (the hydrograph's times play no part)."""
+    return floodwave.stable_dt(**params, TPEAK=1.0, TDECAY=1.0)
+
+
 def simulation(**params):
     """floodwave.Simulation(**params): a run stepped one level at a time."""
     return floodwave.Simulation(**params)

@@ -187,19 +187,6 @@ def normal_depth(Q, B, m, Jf, n):
     return optimize.brentq(lambda h: manning_discharge(h, B, m, Jf, n) - Q, 1e-6, 1e3, xtol=1e-12)
 
 
-def smooth_dt(DX, depths, B, m, Jf, n, share=0.5):
-    """A time step that share of the way to the tightest of the program's
-    Courant check and the friction limit, over uniform flows at the given
-    depths (those the run goes through), rounded down to three digits."""
-    limits = []
-    for h in depths:
-        U = manning_discharge(h, B, m, Jf, n) / area(h, B, m)
-        limits += [courant_enforced(DX, U, h), fourier_stable_dt(DX, h, U, B, m, n)]
-    dt = share * min(limits)
-    scale = 10.0 ** (math.floor(math.log10(dt)) - 2)
-    return math.floor(dt / scale) * scale
-
-
 def largest_growth(DT, DX, h, U, B, m, n, thetas=None):
     """The largest modulus of the amplification matrix over the Fourier angles,
     for arrays of states (h, U) at once (the eigenvalues of each 2 x 2 matrix
