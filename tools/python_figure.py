@@ -16,7 +16,7 @@ import floodwave
 import matplotlib.pyplot as plt
 
 run = floodwave.run(B=10, m=2, Jf=0.0005, n=0.03, hn=2.5, LT=5000,
-                    TPEAK=3600, QMAX=300, TDECAY=7200, DT=0.25, TMAX=7200, NFREQ=4)
+                    TPEAK=3600, QMAX=300, TDECAY=7200, DT=0.125, TMAX=7200, NFREQ=8)
 
 fig, (along, at) = plt.subplots(2, 1, figsize=(8, 7), constrained_layout=True)
 along.plot(run.x, run.envelope.H, color="tab:blue")

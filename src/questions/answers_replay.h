@@ -38,8 +38,9 @@ struct AnswersReplay {
   // questions not reached are zero (NDIV, DX, NN, Co and DT may hold
   // their presets).
   RunData run;
-  // The largest stable time step the dialogue offered (0 when the text
-  // ended before the time step question).
+  // The bound of the time step the dialogue offered, the Courant condition
+  // at the initial uniform flow (0 when the text ended before the time step
+  // question); not a stable step: the run's friction limit is far lower.
   float DTMAX = 0;
   // The name the results file would be created under: OUTFILE without its
   // leading blanks and its trailing blanks and NULs. Empty when the text

@@ -103,8 +103,10 @@ class QuestionSequence {
   // OUTFILE for kResultsFile.
   std::span<char> TextField();
 
-  // The largest stable time step, once the channel and the division are
-  // known: the time-step block shows it and DT is checked against it.
+  // The bound of the time step, the Courant condition at the initial uniform
+  // flow, once the channel and the division are known: the time-step block
+  // shows it and DT is checked against it. It is no stable step: the run
+  // checks a quarter of it, and the friction's limit lies lower still.
   float DTMAX() const { return DTMAX_; }
 
   // The answer to Waiting() has been read. `status` is the read's status

@@ -19,7 +19,7 @@ def worked(tmp_path_factory):
 def test_header_and_rows(worked):
     header, rows = floodwave.read_results(worked)
     assert header["ending"] == "normal"
-    assert (header["B"], header["NDIV"], header["NN"], header["NFREQ"]) == (10.0, 100, 101, 240)
+    assert (header["B"], header["NDIV"], header["NN"], header["NFREQ"]) == (10.0, 100, 101, 480)
     assert (header["NSTAT1"], header["NSTAT3"], header["X3"]) == (1, 101, 5000.0)
     assert list(rows.keys())[:4] == ["time", "Q1", "H1", "U1"]
     assert len(rows["time"]) == 121 and np.asarray(rows["time"])[-1] == 7200.0

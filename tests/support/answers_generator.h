@@ -156,7 +156,7 @@ class AnswersGenerator {
       }
     }
     if (refused == 0 && Chance(0.4)) {
-      Line(Pick({"/", ",", " / QZQ"}));  // the largest stable step
+      Line(Pick({"/", ",", " / QZQ"}));  // keeps DTMAX, the preset
     } else {
       Line(Pick({"0.5", ".5", "5D-1", "1*0.5", "0.5,QZQ"}));
     }
