@@ -13,5 +13,9 @@ inline constexpr int kExitBadUsage = 2;  // unknown options, missing arguments
 inline constexpr int kExitRunsLeft = 3;
 // ...and only failed runs are left, which fail again unless something changes.
 inline constexpr int kExitOnlyFailed = 4;
+// floodwave-study run: another run of the same study is active. GNU
+// parallel, whose exit status run passes on, counts failed jobs up to 101
+// and ends with 255 when interrupted: this value is none of its own.
+inline constexpr int kExitRunActive = 250;
 
 }  // namespace floodwave

@@ -44,7 +44,7 @@ std::optional<Table> LoadTable(const fs::path& path, std::ostream& err) {
 // alone, and a prepare that fails removes them again.
 bool ClearStudy(const fs::path& dir, bool marker, std::ostream& err) {
   for (const std::string_view name : {kRunsDir, kJobsName, kSlurmName, kParametersName,
-                                      kRefusedName, kJobLogName, kStudyCsvName, kStudySvgName,
+                                      kRefusedName, kJobLogName, kRunLockName, kStudyCsvName, kStudySvgName,
                                       kJobLinesName, kSlurmLogDir, kStudyWideName, kMarkerName}) {
     if (name == kMarkerName && !marker) continue;
     std::error_code ec;

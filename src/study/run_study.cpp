@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +165,37 @@ void AdviseBatch(const RunOptions& options, const std::vector<JobsLine>& lines, 
   err << kTag << text;
 }
 
+// ---- One run of a study at a time ----
+
+// Takes DIR's run lock for this process and what it execs or starts (the
+// descriptor is inherited on purpose): nothing when taken, else what to
+// say. The process id written in it names the run for the message.
+std::optional<std::string> TakeRunLock(const fs::path& dir) {
+  const fs::path file = dir / kRunLockName;
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT, 0644);
+  if (fd < 0) return file.string() + ": " + std::strerror(errno);
+  int taken = 0;
+  while ((taken = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (taken != 0) {
+    const int error = errno;
+    char text[32] = {};
+    const ssize_t got = pread(fd, text, sizeof text - 1, 0);
+    close(fd);
+    if (error != EWOULDBLOCK) return file.string() + ": " + std::strerror(error);
+    std::string pid(text, got > 0 ? static_cast<std::size_t>(got) : 0);
+    pid.erase(pid.find_last_not_of("\n") + 1);
+    return dir.string() + ": another run of this study is active" +
+           (pid.empty() ? std::string() : " (process " + pid + ")") +
+           ": its runs are running; floodwave-study status shows how far it is";
+  }
+  const std::string pid = std::to_string(getpid()) + "\n";
+  if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+    // The lock holds without the number; the message of a second run says less.
+  }
+  return std::nullopt;  // the descriptor stays open until the run ends
+}
+
 // ---- GNU parallel ----
 
 volatile sig_atomic_t parallel_pid = 0;
@@ -240,6 +272,11 @@ int RunStudy(const RunOptions& given, std::ostream& out, std::ostream& err) {
   if (!PreparedHere(dir, text, err)) {
     close(input);
     return kExitBadInput;
+  }
+  if (const std::optional<std::string> active = TakeRunLock(dir)) {
+    close(input);
+    err << kTag << *active << "\n";
+    return active->find("another run") != std::string::npos ? kExitRunActive : kExitBadInput;
   }
   std::string problem;
   const std::optional<std::vector<JobsLine>> lines = ReadJobsList(text, dir, problem);

@@ -17,6 +17,12 @@ inline constexpr std::string_view kSlurmName = "slurm-array.sh";
 inline constexpr std::string_view kParametersName = "parameters.csv";
 inline constexpr std::string_view kRefusedName = "refused.csv";
 inline constexpr std::string_view kJobLogName = "joblog";
+// Locked (flock) by run while its GNU parallel runs the study, and by every
+// process parallel starts, which inherit it: a second run finds it taken.
+// It holds the process id of the run that took it last; the system
+// releases the lock of a process that died, so a file left behind stops
+// nobody.
+inline constexpr std::string_view kRunLockName = "run.lock";
 inline constexpr std::string_view kStudyCsvName = "study.csv";
 inline constexpr std::string_view kStudySvgName = "study.svg";
 // Each run's line in jobs.txt (run,jobs_line): what status reruns by.

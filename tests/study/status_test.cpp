@@ -45,6 +45,37 @@ class HeldLock {
   int fd_;
 };
 
+// A second run of a study while one is active says so once, with its
+// process, and starts nothing; the lock file of a run that is gone stops
+// nobody.
+TEST(StudyStatus, OneRunOfAStudyAtATime) {
+  TempDir work;
+  const fs::path study = work.path() / "study";
+  WriteFile(work / "table.csv", "n\n0.03\n0.035\n");
+  ASSERT_EQ(Study({"prepare", "table.csv", study.string(), "--defaults", kDefaults, "--program", ProgramExe()},
+                  work.path())
+                .exit_status,
+            0);
+  {
+    const int fd = open((study / "run.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(write(fd, "4242\n", 5), 5);
+    const CommandRun second = Study({"run", study.string(), "--jobs", "2"});
+    close(fd);
+    EXPECT_EQ(second.exit_status, 250);
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err, "floodwave-study: " + study.string() +
+                              ": another run of this study is active (process 4242): its runs are running; "
+                              "floodwave-study status shows how far it is\n");
+    EXPECT_FALSE(fs::exists(study / "joblog"));
+  }
+  // Left behind by the run above, unlocked.
+  ASSERT_TRUE(fs::exists(study / "run.lock"));
+  const CommandRun run = Study({"run", study.string(), "--jobs", "2"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(Study({"status", study.string()}).exit_status, 0);
+}
+
 // The array's indexes of a --array value ("1,4-6%2" is 1, 4, 5, 6).
 std::vector<int> Indexes(const std::string& command) {
   const std::size_t from = command.find("--array=") + 8;

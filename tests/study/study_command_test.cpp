@@ -658,12 +658,12 @@ TEST(StudyGather, RunsThatAreNotResults) {
   while (std::getline(jobs, line)) ASSERT_EQ(RunArgs({"/bin/sh", "-c", line}, study).exit_status, 0) << line;
   const CommandRun gathered = Study({"gather", "study"}, work.path());
   ASSERT_EQ(gathered.exit_status, 0) << gathered.err;
-  EXPECT_EQ(gathered.out.substr(0, gathered.out.find('\n')), "3 rows: 2 normal, 1 depth, 2 suspect");
+  EXPECT_EQ(gathered.out.substr(0, gathered.out.find('\n')), "3 rows: 1 normal, 2 depth, 2 suspect");
   std::map<std::string, std::string> suspect;
   for (const auto& row : CsvRows(study / "study.csv")) suspect[row.at("run")] = row.at("suspect");
   EXPECT_EQ(suspect, (std::map<std::string, std::string>{
                          {"00001", ""},
-                         {"00002", "roughness n -0.03 is negative"},
+                         {"00002", "roughness n -0.03 is negative; oscillating from 585 s at station 2"},
                          {"00003", "normal depth hn -1 is negative; non-finite values in the "
                                    "results; negative depth in the results"}}));
 

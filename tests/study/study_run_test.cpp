@@ -69,8 +69,10 @@ TempDir* StudyRun::work_ = nullptr;
 std::string* StudyRun::gather_out_ = nullptr;
 
 TEST_F(StudyRun, EveryRowIsARunOrARefusal) {
+  // Two runs at n 0.025 and a twentieth of DTMAX (0.41 s, above the
+  // scheme's stable step) oscillate, as their summaries find too.
   EXPECT_EQ(gather_out_->substr(0, gather_out_->find('\n')),
-            "36 rows: 16 normal, 16 courant, 4 refused");
+            "36 rows: 16 normal, 16 courant, 4 refused, 2 suspect");
   // DTMAX = DX / (Uo + Co) with DX = 50 m, Co = sqrt(9.81 * 2.5) = 4.9523 m/s
   // and Uo = 1.0909 m/s at n = 0.03 (Qo 40.907 m3/s), 0.8182 m/s at n = 0.04:
   // 8.2739 s and 8.6649 s.

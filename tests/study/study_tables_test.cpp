@@ -2,7 +2,7 @@
 // the summary's later columns gathered, the table one row per run (gather
 // --wide), and runs reduced to their summaries (run --keep-summaries) that
 // gather the same. The study: a sound run, a negative roughness, a negative
-// normal depth (results with non-finite values), a refused row.
+// normal depth (both stopped by the depth check), a refused row.
 #include <map>
 #include <set>
 
@@ -46,7 +46,7 @@ class StudyTables : public ::testing::Test {
     ASSERT_EQ(Study({"run", dir_.string(), "--jobs", "2"}).exit_status, 0);
     const CommandRun gathered = Study({"gather", dir_.string(), "--wide"});
     ASSERT_EQ(gathered.exit_status, 0) << gathered.err;
-    EXPECT_EQ(gathered.out, "4 rows: 2 normal, 1 depth, 1 refused, 2 suspect\n" + (dir_ / "study.csv").string() +
+    EXPECT_EQ(gathered.out, "4 rows: 1 normal, 2 depth, 1 refused, 2 suspect\n" + (dir_ / "study.csv").string() +
                                 "\n" + (dir_ / "study.svg").string() + "\n" +
                                 (dir_ / "study-wide.csv").string() + "\n");
   }
@@ -86,7 +86,7 @@ TEST_F(StudyTables, TheSummarysLaterColumnsAreGathered) {
       ++compared;
     }
   }
-  EXPECT_EQ(compared, 3u * 3 * 31);
+  EXPECT_EQ(compared, 3u * 3 * 32);
 }
 
 // study-wide.csv is study.csv reshaped: a row per run, the run's columns,
@@ -119,7 +119,7 @@ TEST_F(StudyTables, TheWideTableIsTheLongOneReshaped) {
     }
     EXPECT_EQ(wide, want) << wide.at("run");
   }
-  EXPECT_EQ(wide_rows.front().size(), 25u + 3 * 30);
+  EXPECT_EQ(wide_rows.front().size(), 25u + 3 * 31);
   EXPECT_EQ(wide_rows.back().at("peak_discharge_m3s_3"), "");
   EXPECT_EQ(wide_rows.front().at("node_3"), "101");
 }
@@ -149,6 +149,46 @@ TEST_F(StudyTables, RunsKeptAsTheirSummaries) {
   // Nothing more to remove.
   run = Study({"run", dir_.string(), "--keep-summaries"});
   EXPECT_EQ(run.out, "0 runs kept as their summaries: 0 files removed, 0.0 MB freed\n");
+}
+
+// The worked channel at DT 0.25 s oscillates (at station 2 from 5820 s,
+// rows 60 s apart); at 0.125 s it does not. The oscillating run is
+// suspect, with where it began; so it stays once the run is kept as its
+// summary, also where the status was recorded before its check looked for
+// the oscillation (the summary's oscillating_from_s tells it then).
+TEST(StudySuspects, AnOscillatingRunIsSuspect) {
+  TempDir work;
+  WriteFile(work / "table.csv",
+            "DT,NFREQ,TPEAK,TDECAY,TMAX\n"
+            "0.25,240,3600,7200,7200\n"
+            "0.125,480,3600,7200,7200\n");
+  const fs::path dir = work.path() / "study";
+  ASSERT_EQ(Study({"prepare", "table.csv", "study", "--defaults",
+                   (StudyData() / "worked-channel-defaults.csv").string(), "--program", ProgramExe(), "--plot",
+                   SummaryExe()},
+                  work.path())
+                .exit_status,
+            0);
+  ASSERT_EQ(Study({"run", dir.string(), "--jobs", "2"}).exit_status, 0);
+  const auto suspects = [&dir] {
+    const CommandRun gathered = Study({"gather", dir.string()});
+    EXPECT_EQ(gathered.out.substr(0, gathered.out.find('\n')), "2 rows: 2 normal, 1 suspect");
+    std::map<std::string, std::set<std::string>> found;
+    for (const auto& row : CsvRows(dir / "study.csv")) found[row.at("run")].insert(row.at("suspect"));
+    return found;
+  };
+  const std::map<std::string, std::set<std::string>> expected = {
+      {"00001", {"oscillating from 5820 s at station 2"}}, {"00002", {""}}};
+  EXPECT_EQ(suspects(), expected);
+  ASSERT_EQ(Study({"run", dir.string(), "--keep-summaries"}).exit_status, 0);
+  ASSERT_FALSE(fs::exists(dir / "runs" / "00001" / "RESULTS.RES"));
+  EXPECT_EQ(suspects(), expected);
+  const fs::path status = dir / "runs" / "00001" / "status.csv";
+  std::string text = ReadFile(status);
+  const std::size_t reason = text.find(",oscillating");
+  ASSERT_NE(reason, std::string::npos) << text;
+  WriteFile(status, text.substr(0, reason) + ",\n");
+  EXPECT_EQ(suspects(), expected);
 }
 
 TEST(StudyTablesUsage, LabelsAreColumnsOfTheirOwn) {
