@@ -23,12 +23,12 @@ const std::string& ResultsFile() {
     const floodwave::RunData run = floodwave::testing::WorkedChannel(101, 0.125f, 12500);
     std::string t;
     for (const floodwave::HeaderLine& line : floodwave::BuildHeaderPage(run)) {
-      t += floodwave::textio::FormatLayout(floodwave::textio::Layout<floodwave::textio::A>{}, line);
+      t += floodwave::text::FormatLayout(floodwave::text::Layout<floodwave::text::A>{}, line);
     }
     for (int i = 0; i < kRows; ++i) {
       const float T = static_cast<float>(i) * 0.125f;
       const float q = 38.296f + static_cast<float>(i % 997) * 0.25f;
-      t += floodwave::textio::FormatLayout(kStationRow, T, q, 2.0f, 1.368f, q * 0.9f, 2.1f, 1.3f, q * 0.8f,
+      t += floodwave::text::FormatLayout(kStationRow, T, q, 2.0f, 1.368f, q * 0.9f, 2.1f, 1.3f, q * 0.8f,
                                            2.2f, 1.2f);
     }
     return t;

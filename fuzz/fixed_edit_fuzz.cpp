@@ -23,10 +23,10 @@
 
 namespace {
 
-using floodwave::textio::EditFixed;
-using floodwave::textio::EditInteger;
-using floodwave::textio::kMaxEditDecimals;
-using floodwave::textio::kMaxEditWidth;
+using floodwave::text::EditFixed;
+using floodwave::text::EditInteger;
+using floodwave::text::kMaxEditDecimals;
+using floodwave::text::kMaxEditWidth;
 
 using floodwave::testing::ReferenceFixed;
 using floodwave::testing::ReferenceInteger;

@@ -28,12 +28,12 @@
 
 namespace {
 
-using floodwave::textio::FreeItem;
-using floodwave::textio::kEndOfFile;
-using floodwave::textio::kMalformedValue;
-using floodwave::textio::kUnconvertibleValue;
-using floodwave::textio::LineSource;
-using floodwave::textio::ParseFree;
+using floodwave::text::FreeItem;
+using floodwave::text::kEndOfFile;
+using floodwave::text::kMalformedValue;
+using floodwave::text::kUnconvertibleValue;
+using floodwave::text::LineSource;
+using floodwave::text::ParseFree;
 
 // Hands out the lines one by one, each in a heap block of its own size so
 // that a read past a line's end is caught.

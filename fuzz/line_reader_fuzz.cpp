@@ -33,7 +33,7 @@
 
 namespace {
 
-using floodwave::textio::LineReader;
+using floodwave::text::LineReader;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -105,7 +105,7 @@ void CheckLines(const std::string& text, std::size_t initial, bool pipe_source) 
   if (writer.joinable()) writer.join();
   close(fd);
 
-  floodwave::textio::TextLines in_memory(text);
+  floodwave::text::TextLines in_memory(text);
   for (const std::string& line : expected) {
     const std::optional<std::string_view> got = in_memory.NextLine();
     if (!got) Fail("a line is missing in memory");

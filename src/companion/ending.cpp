@@ -12,24 +12,24 @@ namespace {
 // records at compile time.
 template <class Item>
 struct Literal;
-template <textio::FixedString S>
-struct Literal<textio::Lit<S>> {
+template <text::FixedString S>
+struct Literal<text::Lit<S>> {
   static constexpr bool kSlash = false;
-  static constexpr std::string_view kText = textio::Lit<S>::kText;
+  static constexpr std::string_view kText = text::Lit<S>::kText;
 };
 template <>
-struct Literal<textio::Slash> {
+struct Literal<text::Slash> {
   static constexpr bool kSlash = true;
   static constexpr std::string_view kText = {};
 };
 
 template <class... Items>
-consteval std::size_t RecordCount(textio::Layout<Items...>) {
+consteval std::size_t RecordCount(text::Layout<Items...>) {
   return 1 + (std::size_t{0} + ... + (Literal<Items>::kSlash ? 1u : 0u));
 }
 
 template <std::size_t N, class... Items>
-consteval std::array<std::string_view, N> Records(textio::Layout<Items...>) {
+consteval std::array<std::string_view, N> Records(text::Layout<Items...>) {
   std::array<std::string_view, N> records{};
   std::size_t k = 0;
   // One literal at most per record in these blocks; a second would need

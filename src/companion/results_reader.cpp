@@ -30,7 +30,7 @@ bool IsBlankRange(std::string_view line, int from, int to) {
 std::optional<std::string> ParseRow(std::string_view line, Row& row) {
   int column = 1;
   for (std::size_t k = 0; k < kStationRowColumns.size(); ++k) {
-    const textio::FieldColumns& f = kStationRowColumns[k];
+    const text::FieldColumns& f = kStationRowColumns[k];
     if (!IsBlankRange(line, column, f.from - 1)) {
       return "columns " + std::to_string(column) + "-" + std::to_string(f.from - 1) + " are not blank";
     }

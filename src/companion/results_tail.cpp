@@ -18,10 +18,10 @@ struct EndBlock {
 // The blocks as the program writes them into the results file.
 const std::array<EndBlock, 4>& EndBlocks() {
   static const std::array<EndBlock, 4> blocks = {
-      EndBlock{Ending::kNormal, textio::FormatLayout(run_end_blocks::kNormalEnd)},
-      EndBlock{Ending::kDepth, textio::FormatLayout(run_end_blocks::kDepthStop)},
-      EndBlock{Ending::kCourant, textio::FormatLayout(run_end_blocks::kCourantStop)},
-      EndBlock{Ending::kTimeStepTooSmall, textio::FormatLayout(run_end_blocks::kTimeFrozenStop)}};
+      EndBlock{Ending::kNormal, text::FormatLayout(run_end_blocks::kNormalEnd)},
+      EndBlock{Ending::kDepth, text::FormatLayout(run_end_blocks::kDepthStop)},
+      EndBlock{Ending::kCourant, text::FormatLayout(run_end_blocks::kCourantStop)},
+      EndBlock{Ending::kTimeStepTooSmall, text::FormatLayout(run_end_blocks::kTimeFrozenStop)}};
   return blocks;
 }
 
@@ -29,7 +29,7 @@ const std::array<EndBlock, 4>& EndBlocks() {
 // field of asterisks or NaN gives none.
 std::optional<double> RowTime(std::string_view line) {
   if (line.size() != static_cast<std::size_t>(kStationRowLength)) return std::nullopt;
-  const textio::FieldColumns& T = kStationRowColumns[0];
+  const text::FieldColumns& T = kStationRowColumns[0];
   std::string_view field = line.substr(static_cast<std::size_t>(T.from - 1),
                                        static_cast<std::size_t>(T.to - T.from + 1));
   while (!field.empty() && field.front() == ' ') field.remove_prefix(1);

@@ -11,48 +11,48 @@ namespace {
 
 using namespace textio;
 
-constexpr Layout<Slash, Slash,
-                 Lit<"  PROGRAM TO CALCULATE UNSTEADY FLOWS IN CHANNELS">, Slash, Slash,
-                 Lit<"           SYSTEM OF UNITS : METRIC">, Slash, Slash>
+constexpr text::Layout<text::Slash, text::Slash,
+                 text::Lit<"  PROGRAM TO CALCULATE UNSTEADY FLOWS IN CHANNELS">, text::Slash, text::Slash,
+                 text::Lit<"           SYSTEM OF UNITS : METRIC">, text::Slash, text::Slash>
     kBanner{};
 
-constexpr Layout<Lit<" DATA CONCERNING THE CHANNEL :">, Slash,
-                 Lit<" THE CHANNEL MAY BE TRAPEZOIDAL, RECTANGULAR(m = 0) OR">, Slash,
-                 Lit<" TRIANGULAR (B = 0).">, Slash, Slash>
+constexpr text::Layout<text::Lit<" DATA CONCERNING THE CHANNEL :">, text::Slash,
+                 text::Lit<" THE CHANNEL MAY BE TRAPEZOIDAL, RECTANGULAR(m = 0) OR">, text::Slash,
+                 text::Lit<" TRIANGULAR (B = 0).">, text::Slash, text::Slash>
     kChannelData{};
 
-constexpr Layout<Slash, Slash,
-                 Lit<" UTILIZING MANNINGS FORMULA ">, Slash,
-                 Lit<" THE DISCHARGE FOR THE UNIFORM FLOW IS,  Qo (m3/s) = ">, F<8, 3>>
+constexpr text::Layout<text::Slash, text::Slash,
+                 text::Lit<" UTILIZING MANNINGS FORMULA ">, text::Slash,
+                 text::Lit<" THE DISCHARGE FOR THE UNIFORM FLOW IS,  Qo (m3/s) = ">, text::F<8, 3>>
     kUniformFlow{};
 
-constexpr Layout<Slash, Slash, Slash,
-                 Lit<" READING OF THE DATA CONCERNING THE CONDITIONS AT BOUNDARIES :">, Slash,
-                 Lit<" IT ADMITS A TRIANGULAR HYDROGRAPH DEFINED BY THREE PARAMETERS :">, Slash>
+constexpr text::Layout<text::Slash, text::Slash, text::Slash,
+                 text::Lit<" READING OF THE DATA CONCERNING THE CONDITIONS AT BOUNDARIES :">, text::Slash,
+                 text::Lit<" IT ADMITS A TRIANGULAR HYDROGRAPH DEFINED BY THREE PARAMETERS :">, text::Slash>
     kHydrograph{};
 
 // No leading empty record: on the console it follows the answer's line, in
 // DIALOG.DAT it continues the line of the three prompts.
-constexpr Layout<Lit<" ATTENTION ! ...">, Slash,
-                 Lit<" FOR t > (t' + t'') = ">, F<10, 3>,
-                 Lit<" (s), IT IS ASSUMED THAT Q = Qo">, Slash, Slash, Slash>
+constexpr text::Layout<text::Lit<" ATTENTION ! ...">, text::Slash,
+                 text::Lit<" FOR t > (t' + t'') = ">, text::F<10, 3>,
+                 text::Lit<" (s), IT IS ASSUMED THAT Q = Qo">, text::Slash, text::Slash, text::Slash>
     kAttention{};
 
-constexpr Layout<Slash,
-                 Lit<" THE VALUE OF DX IS, THEN,                        LT / NDIV = ">, F<7, 2>,
-                 Lit<"(m)">, Slash,
-                 Lit<" THE NUMBER OF NODES IS,                    NN = NDIV + 1 = ">, I<3>>
+constexpr text::Layout<text::Slash,
+                 text::Lit<" THE VALUE OF DX IS, THEN,                        LT / NDIV = ">, text::F<7, 2>,
+                 text::Lit<"(m)">, text::Slash,
+                 text::Lit<" THE NUMBER OF NODES IS,                    NN = NDIV + 1 = ">, text::I<3>>
     kNodes{};
 
-constexpr Layout<Slash, Slash,
-                 Lit<" READING OF DATA CONCERNING THE TIME STEP, DT :">, Slash, Slash,
-                 Lit<" THE DISCHARGE OF UNIFORM FLOW IS,                 Qo (m3/s) = ">, F<8, 3>, Slash,
-                 Lit<" THE FLOW AVERAGED VELOCITY VALUE IS, Uo (m/s) = Q / S      = ">, F<8, 3>, Slash,
-                 Lit<" THE CELERITY OF A GRAVITY WAVE IS,   Co (m/s) = (g*hn)^0.5 = ">, F<8, 3>, Slash,
-                 Slash,
-                 Lit<" THE COURANT STABILITY CONDITION SAYS THAT DT < (DX / (ABS(Uo) + Co)">, Slash,
-                 Lit<" THE MAXIMUM VALUE OF DT IS: DTMAX= DX / (ABS(Uo) + Co) : ">, F<8, 3>,
-                 Lit<" s">, Slash, Slash>
+constexpr text::Layout<text::Slash, text::Slash,
+                 text::Lit<" READING OF DATA CONCERNING THE TIME STEP, DT :">, text::Slash, text::Slash,
+                 text::Lit<" THE DISCHARGE OF UNIFORM FLOW IS,                 Qo (m3/s) = ">, text::F<8, 3>, text::Slash,
+                 text::Lit<" THE FLOW AVERAGED VELOCITY VALUE IS, Uo (m/s) = Q / S      = ">, text::F<8, 3>, text::Slash,
+                 text::Lit<" THE CELERITY OF A GRAVITY WAVE IS,   Co (m/s) = (g*hn)^0.5 = ">, text::F<8, 3>, text::Slash,
+                 text::Slash,
+                 text::Lit<" THE COURANT STABILITY CONDITION SAYS THAT DT < (DX / (ABS(Uo) + Co)">, text::Slash,
+                 text::Lit<" THE MAXIMUM VALUE OF DT IS: DTMAX= DX / (ABS(Uo) + Co) : ">, text::F<8, 3>,
+                 text::Lit<" s">, text::Slash, text::Slash>
     kTimeStep{};
 
 }  // namespace

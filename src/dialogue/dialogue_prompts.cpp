@@ -17,51 +17,51 @@ using namespace textio;
 
 // Every channel prompt is 53 characters, so that the symbols line up and
 // every answer is typed from column 54 on.
-constexpr Layout<Lit<" WIDTH OF THE CHANNEL ?                      B (m) = ">, Dollar> kAskB{};
-constexpr Layout<Lit<" SLOPE OF SIDES OF CROSS SECTION ?           m (-) = ">, Dollar> kAskM{};
-constexpr Layout<Lit<" CHANNEL SLOPE ?                            Jf (-) = ">, Dollar> kAskJf{};
-constexpr Layout<Lit<" MANNING COEFFICIENT ?                n (m^-1/3 s) = ">, Dollar> kAskN{};
-constexpr Layout<Lit<" UNIFORM FLOW DEPTH ?                       hn (m) = ">, Dollar> kAskHn{};
-constexpr Layout<Lit<" TOTAL LENGTH OF CHANNEL ?                  LT (m) = ">, Dollar> kAskLT{};
+constexpr text::Layout<text::Lit<" WIDTH OF THE CHANNEL ?                      B (m) = ">, text::Dollar> kAskB{};
+constexpr text::Layout<text::Lit<" SLOPE OF SIDES OF CROSS SECTION ?           m (-) = ">, text::Dollar> kAskM{};
+constexpr text::Layout<text::Lit<" CHANNEL SLOPE ?                            Jf (-) = ">, text::Dollar> kAskJf{};
+constexpr text::Layout<text::Lit<" MANNING COEFFICIENT ?                n (m^-1/3 s) = ">, text::Dollar> kAskN{};
+constexpr text::Layout<text::Lit<" UNIFORM FLOW DEPTH ?                       hn (m) = ">, text::Dollar> kAskHn{};
+constexpr text::Layout<text::Lit<" TOTAL LENGTH OF CHANNEL ?                  LT (m) = ">, text::Dollar> kAskLT{};
 
-constexpr Layout<Lit<" TIME TO THE PEAK ?          t' (s) = ">, Dollar> kAskTPeak{};
-constexpr Layout<Lit<" PEAK DISCHARGE ?     QMAX (m3/s) = ">, Dollar> kAskQMax{};
-constexpr Layout<Lit<" TIME OF DECAY ?       t'' (s) = ">, Dollar> kAskTDecay{};
+constexpr text::Layout<text::Lit<" TIME TO THE PEAK ?          t' (s) = ">, text::Dollar> kAskTPeak{};
+constexpr text::Layout<text::Lit<" PEAK DISCHARGE ?     QMAX (m3/s) = ">, text::Dollar> kAskQMax{};
+constexpr text::Layout<text::Lit<" TIME OF DECAY ?       t'' (s) = ">, text::Dollar> kAskTDecay{};
 
-constexpr Layout<Slash,
-                 Lit<" READING OF DATA CONCERNING THE SPATIAL STEP, DX :">, Slash,
-                 Lit<" THE CHANNEL LENGTH IS                              LT (m) = ">, F<7, 2>, Slash,
-                 Lit<" MAXIMUM NUMBER OF STEPS ALLOWED BY THE PROGRAM,    MAXDIV = ">, I<3>, Slash,
-                 Lit<" THE MINIMUM VALUE OF DX IS,                    LT / MAXDIV = ">, F<7, 2>,
-                 Lit<"(m)">, Slash, Slash,
-                 Lit<" (Important note! In you want to have more steps modify">, Slash,
-                 Lit<"  the value of the parameter MAXDIV on the main program)">, Slash, Slash,
-                 Lit<" DO YOU AGREE WITH THIS VALUE ? ANSWER O/CR OR N = ">, Dollar>
+constexpr text::Layout<text::Slash,
+                 text::Lit<" READING OF DATA CONCERNING THE SPATIAL STEP, DX :">, text::Slash,
+                 text::Lit<" THE CHANNEL LENGTH IS                              LT (m) = ">, text::F<7, 2>, text::Slash,
+                 text::Lit<" MAXIMUM NUMBER OF STEPS ALLOWED BY THE PROGRAM,    MAXDIV = ">, text::I<3>, text::Slash,
+                 text::Lit<" THE MINIMUM VALUE OF DX IS,                    LT / MAXDIV = ">, text::F<7, 2>,
+                 text::Lit<"(m)">, text::Slash, text::Slash,
+                 text::Lit<" (Important note! In you want to have more steps modify">, text::Slash,
+                 text::Lit<"  the value of the parameter MAXDIV on the main program)">, text::Slash, text::Slash,
+                 text::Lit<" DO YOU AGREE WITH THIS VALUE ? ANSWER O/CR OR N = ">, text::Dollar>
     kDivision{};
 
-constexpr Layout<Lit<" WHAT IS THE NUMBER OF STEPS,  NDIV ? = ">, Dollar> kAskNDiv{};
+constexpr text::Layout<text::Lit<" WHAT IS THE NUMBER OF STEPS,  NDIV ? = ">, text::Dollar> kAskNDiv{};
 
-constexpr Layout<Lit<" WHICH IS THE VALUE OF DT (s) ? = ">, Dollar> kAskDT{};
+constexpr text::Layout<text::Lit<" WHICH IS THE VALUE OF DT (s) ? = ">, text::Dollar> kAskDT{};
 
-constexpr Layout<Slash, Slash, Lit<" INPUT THE COMPUTATION TIME, TMAX (s) ? = ">, Dollar>
+constexpr text::Layout<text::Slash, text::Slash, text::Lit<" INPUT THE COMPUTATION TIME, TMAX (s) ? = ">, text::Dollar>
     kAskTMax{};
 
-constexpr Layout<Slash, Slash,
-                 Lit<" YOU HAVE ">, I<3>, Lit<" STATIONS ALONG THE CHANNEL;">, Slash,
-                 Lit<" WHERE DO YOU WANT TO HAVE THE RESULTS ?">, Slash,
-                 Lit<" WRITE THE NUMBERS OF 3 STATIONS IN FREE FOMAT = ">, Dollar>
+constexpr text::Layout<text::Slash, text::Slash,
+                 text::Lit<" YOU HAVE ">, text::I<3>, text::Lit<" STATIONS ALONG THE CHANNEL;">, text::Slash,
+                 text::Lit<" WHERE DO YOU WANT TO HAVE THE RESULTS ?">, text::Slash,
+                 text::Lit<" WRITE THE NUMBERS OF 3 STATIONS IN FREE FOMAT = ">, text::Dollar>
     kAskStations{};
 
-constexpr Layout<Slash, Slash,
-                 Lit<" AT WHICH FREQUENCY DO YOU WANT TO WRITE YOUR RESULTS ? = ">, Dollar>
+constexpr text::Layout<text::Slash, text::Slash,
+                 text::Lit<" AT WHICH FREQUENCY DO YOU WANT TO WRITE YOUR RESULTS ? = ">, text::Dollar>
     kAskFrequency{};
 
-constexpr Layout<Slash, Slash, Lit<" NAME OF THE OUTPUT FILE ? = ">, Dollar> kAskFileName{};
+constexpr text::Layout<text::Slash, text::Slash, text::Lit<" NAME OF THE OUTPUT FILE ? = ">, text::Dollar> kAskFileName{};
 
 }  // namespace
 
 int AskOnce(QuestionSequence& questions, const RunData& run) {
-  const std::span<const FreeItem> items = questions.Items();
+  const std::span<const text::FreeItem> items = questions.Items();
   switch (questions.Waiting()) {
     case Question::kB: return AskNumbers(items, kAskB);
     case Question::kM: return AskNumbers(items, kAskM);

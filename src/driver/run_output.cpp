@@ -85,7 +85,7 @@ void RunOutput::Stopped(RunStop why) {
   // with exit status 0. The end of the input ends the program through its
   // report instead.
   textio::WriteFree(kConsoleOutput, run_end_blocks::kPressReturn);
-  textio::ReadFree(std::span<const textio::FreeItem>{});
+  textio::ReadFree(std::span<const text::FreeItem>{});
   textio::StopProgram();
 }
 

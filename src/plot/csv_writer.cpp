@@ -5,19 +5,19 @@
 namespace floodwave::plot {
 namespace {
 
-void Cell(std::string& line, const FieldValue& v) {
+void Cell(std::string& line, const companion::FieldValue& v) {
   if (v.known()) line.append(v.text);
 }
 
 }  // namespace
 
-RowCsvWriter::RowCsvWriter(OutputFile& out, bool with_file) : out_(out), with_file_(with_file) {
+RowCsvWriter::RowCsvWriter(companion::OutputFile& out, bool with_file) : out_(out), with_file_(with_file) {
   out_.Write(with_file ? "file,time_s,station,node,distance_m,discharge_m3s,depth_m,velocity_ms\n"
                        : "time_s,station,node,distance_m,discharge_m3s,depth_m,velocity_ms\n");
 }
 
-void RowCsvWriter::Begin(std::string_view file, const ResultsHeader& header) {
-  prefix_ = with_file_ ? CsvCell(file) + "," : std::string();
+void RowCsvWriter::Begin(std::string_view file, const companion::ResultsHeader& header) {
+  prefix_ = with_file_ ? companion::CsvCell(file) + "," : std::string();
   for (int k = 1; k <= 3; ++k) {
     std::string& s = station_[static_cast<std::size_t>(k - 1)];
     s = "," + std::to_string(k) + ",";
@@ -28,7 +28,7 @@ void RowCsvWriter::Begin(std::string_view file, const ResultsHeader& header) {
   }
 }
 
-void RowCsvWriter::Add(const Row& row) {
+void RowCsvWriter::Add(const companion::Row& row) {
   line_.clear();
   for (int k = 1; k <= 3; ++k) {
     line_ += prefix_;

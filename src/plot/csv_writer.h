@@ -7,19 +7,25 @@
 #include <string>
 #include <string_view>
 
-#include "plot/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/field_value.h"
+#include "companion/output_file.h"
+#include "companion/results_header.h"
+#include "companion/results_reader.h"
 
 namespace floodwave::plot {
 
 class RowCsvWriter {
  public:
   // With `with_file`, every line begins with the file's name.
-  RowCsvWriter(OutputFile& out, bool with_file);
-  void Begin(std::string_view file, const ResultsHeader& header);
-  void Add(const Row& row);
+  RowCsvWriter(companion::OutputFile& out, bool with_file);
+  void Begin(std::string_view file, const companion::ResultsHeader& header);
+  void Add(const companion::Row& row);
 
  private:
-  OutputFile& out_;
+  companion::OutputFile& out_;
   bool with_file_;
   std::string prefix_;                 // "file," or empty
   std::array<std::string, 3> station_; // "1,51,2500.000," and so on

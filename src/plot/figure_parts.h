@@ -37,12 +37,12 @@ void StyledSwatch(drawing::SvgWriter& svg, double x, double y, const LineStyle& 
 double TextWidth(std::string_view text, double size = 13);
 
 // "B = 10 m, m = 2, ..." with the values as the header page prints them.
-std::string ChannelLine(const ResultsHeader& h);
+std::string ChannelLine(const companion::ResultsHeader& h);
 // "node 11, x = 5000 m" for station k (from 1).
-std::string StationLabel(const ResultsHeader& h, int k);
+std::string StationLabel(const companion::ResultsHeader& h, int k);
 // The height of station k's bed above the bed at the downstream end,
 // Jf * (LT - x); nothing when the header page does not give it.
-std::optional<double> BedAboveTheEnd(const ResultsHeader& h, int k);
+std::optional<double> BedAboveTheEnd(const companion::ResultsHeader& h, int k);
 // Overlaid runs named by the inputs in which they differ.
 std::vector<std::string> OverlayNames(std::span<const PlottedRun> runs);
 

@@ -31,7 +31,7 @@ constexpr const char* kRatingColour = "#555";
 
 // The section of a run as its header page prints it; nothing when a value
 // is missing.
-std::optional<Section> RunSection(const ResultsHeader& h) {
+std::optional<Section> RunSection(const companion::ResultsHeader& h) {
   const auto B = h.Value(hf::kFieldB), m = h.Value(hf::kFieldm);
   const auto Jf = h.Value(hf::kFieldJf), n = h.Value(hf::kFieldn);
   if (!B || !m || !Jf || !n || !(*n > 0) || !(*Jf > 0)) return std::nullopt;
@@ -61,7 +61,7 @@ std::string DrawLoopFigure(std::span<const PlottedRun> runs, const FigureOptions
   std::vector<std::array<std::optional<double>, 3>> shift(runs.size());
   std::vector<std::optional<Section>> sections(runs.size());
   for (std::size_t ri = 0; ri < runs.size(); ++ri) {
-    const ResultsHeader& h = *runs[ri].header;
+    const companion::ResultsHeader& h = *runs[ri].header;
     sections[ri] = RunSection(h);
     if (!sections[ri]) {
       notes.push_back(runs[ri].name +

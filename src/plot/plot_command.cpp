@@ -10,7 +10,13 @@
 #include <vector>
 
 #include "companion/options.h"
-#include "plot/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/field_value.h"
+#include "companion/output_file.h"
+#include "companion/results_header.h"
+#include "companion/results_reader.h"
 #include "plot/figure_format.h"
 #include "plot/plot_figure.h"
 #include "plot/plot_outputs.h"
@@ -131,9 +137,9 @@ class Reporter {
 // One results file on its way through the outputs.
 struct Run {
   std::string name;
-  std::optional<ResultsHeader> header;
+  std::optional<companion::ResultsHeader> header;
   std::unique_ptr<SummaryBuilder> summary;
-  ReadResult read;
+  companion::ReadResult read;
   std::int64_t rows_without_time = 0;
 };
 
@@ -173,7 +179,7 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
   request.force = o.force;
   const std::vector<std::unique_ptr<PlotOutput>> outputs = MakePlotOutputs(request, out);
   for (const auto& output : outputs) {
-    const OutputFile& f = output->file();
+    const companion::OutputFile& f = output->file();
     if (f.is_stdout()) continue;
     for (const std::string& name : o.inputs) {
       std::error_code ec;
@@ -195,7 +201,7 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
   // checked whole first, so that bad input leaves nothing written there.
   if (o.csv == "-") {
     for (const std::string& name : o.inputs) {
-      const ReadResult check = ReadResultsFile(name, {});
+      const companion::ReadResult check = companion::ReadResultsFile(name, {});
       if (!check.ok) {
         report.Say(name, check.error.line, "", check.error.text);
         return kExitBadInput;
@@ -207,24 +213,24 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
   for (std::size_t i = 0; i < o.inputs.size(); ++i) {
     Run& run = runs[i];
     run.name = o.inputs[i];
-    RowHandlers handlers;
-    handlers.on_header = [&](const ResultsHeader& header) {
+    companion::RowHandlers handlers;
+    handlers.on_header = [&](const companion::ResultsHeader& header) {
       run.header = header;
       run.summary = std::make_unique<SummaryBuilder>(run.name, *run.header);
       for (const auto& output : outputs) output->Begin(i, run.name, *run.header);
     };
-    handlers.on_row = [&](const Row& row) {
+    handlers.on_row = [&](const companion::Row& row) {
       run.summary->Add(row);
       if (!row.time.known()) ++run.rows_without_time;
       for (const auto& output : outputs) output->Add(i, row);
     };
-    run.read = ReadResultsFile(run.name, handlers);
+    run.read = companion::ReadResultsFile(run.name, handlers);
     if (!run.read.ok) {
       report.Say(run.name, run.read.error.line, "", run.read.error.text);
       return kExitBadInput;
     }
-    for (const Note& n : run.read.warnings) report.Say(run.name, n.line, "warning", n.text);
-    for (const Note& n : run.read.notes) report.Say(run.name, n.line, "note", n.text);
+    for (const companion::Note& n : run.read.warnings) report.Say(run.name, n.line, "warning", n.text);
+    for (const companion::Note& n : run.read.notes) report.Say(run.name, n.line, "note", n.text);
     if (run.rows_without_time > 0) {
       report.Say(run.name, 0, "note",
                  std::to_string(run.rows_without_time) +
@@ -254,11 +260,11 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
   }
 
   // The outputs appear together or not at all.
-  std::vector<OutputFile*> files;
+  std::vector<companion::OutputFile*> files;
   for (const auto& output : outputs) files.push_back(&output->file());
-  if (OutputFile* failed = OutputFile::CommitTogether(files)) {
+  if (companion::OutputFile* failed = companion::OutputFile::CommitTogether(files)) {
     report.Say(failed->path(), 0, "", failed->error());
-    const auto named = std::count_if(files.begin(), files.end(), [](OutputFile* f) { return !f->is_stdout(); });
+    const auto named = std::count_if(files.begin(), files.end(), [](companion::OutputFile* f) { return !f->is_stdout(); });
     if (!failed->is_stdout() && named > 1) report.Say(failed->path(), 0, "note", "no other output was written either");
     return kExitBadInput;
   }

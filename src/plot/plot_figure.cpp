@@ -93,11 +93,11 @@ double TextWidth(std::string_view text, double size) {
 // The channel's length as the page prints it or, where the page shows
 // asterisks (10 km or more), NDIV times the printed DX: the length the
 // stations' distances are measured on.
-std::string Length(const ResultsHeader& h) {
-  const FieldValue& LT = h[hf::kFieldLT];
+std::string Length(const companion::ResultsHeader& h) {
+  const companion::FieldValue& LT = h[hf::kFieldLT];
   if (LT.known()) return TrimNumber(LT.text);
-  const FieldValue& steps = h[hf::kFieldSteps];
-  const FieldValue& DX = h[hf::kFieldDX];
+  const companion::FieldValue& steps = h[hf::kFieldSteps];
+  const companion::FieldValue& DX = h[hf::kFieldDX];
   if (!steps.known() || !DX.known() || steps.decimals != 0 || steps.scaled < 1 || DX.scaled < 0 || DX.decimals != 3 ||
       steps.scaled > 1000000 || DX.scaled > 100000000) {
     return "?";
@@ -109,23 +109,23 @@ std::string Length(const ResultsHeader& h) {
 }
 
 // "B = 10 m, m = 2, ..." with the values as the page prints them.
-std::string ChannelLine(const ResultsHeader& h) {
+std::string ChannelLine(const companion::ResultsHeader& h) {
   auto v = [&](Field f) { return h[f].known() ? TrimNumber(h[f].text) : std::string("?"); };
   return "B = " + v(hf::kFieldB) + " m, m = " + v(hf::kFieldm) + ", Jf = " + v(hf::kFieldJf) +
          ", n = " + v(hf::kFieldn) + ", hn = " + v(hf::kFieldhn) + " m, LT = " + Length(h) +
          " m, DT = " + v(hf::kFieldDT) + " s";
 }
 
-std::string StationLabel(const ResultsHeader& h, int k) {
+std::string StationLabel(const companion::ResultsHeader& h, int k) {
   const std::optional<int> node = h.Node(k);
-  const FieldValue& x = h.Distance(k);
+  const companion::FieldValue& x = h.Distance(k);
   return "node " + (node ? std::to_string(*node) : std::string("?")) +
          ", x = " + (x.known() ? TrimNumber(x.text) : std::string("?")) + " m";
 }
 
 namespace {
 
-std::optional<std::vector<Point>> Inflow(const ResultsHeader& h, double t_end) {
+std::optional<std::vector<Point>> Inflow(const companion::ResultsHeader& h, double t_end) {
   const auto Qo = h.Value(hf::kFieldQo), QMAX = h.Value(hf::kFieldQMAX);
   const auto t1 = h.Value(hf::kFieldTPEAK), t2 = h.Value(hf::kFieldTDECAY);
   if (!Qo || !QMAX || !t1 || !t2) return std::nullopt;
@@ -147,10 +147,10 @@ std::vector<drawing::Point> Placed(const std::vector<Point>& line, double shift,
 
 // The height of station k's bed above the bed at the downstream end,
 // Jf * (LT - x), from the values the header page prints.
-std::optional<double> BedAboveTheEnd(const ResultsHeader& h, int k) {
+std::optional<double> BedAboveTheEnd(const companion::ResultsHeader& h, int k) {
   const std::optional<double> Jf = h.Value(hf::kFieldJf);
   const std::string LT = Length(h);
-  const FieldValue& x = h.Distance(k);
+  const companion::FieldValue& x = h.Distance(k);
   if (!Jf || LT == "?" || !x.known()) return std::nullopt;
   return *Jf * (std::stod(LT) - x.value());
 }
@@ -579,7 +579,7 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
     const double at = x(*r.last_time);
     const bool inside = at >= kLeft && at <= kRight;
     const double xx = std::clamp(at, kLeft, kRight);
-    const bool normal = r.ending == Ending::kNormal;
+    const bool normal = r.ending == companion::Ending::kNormal;
     const bool unstable = r.oscillating_from || !r.not_a_number_from.empty();
     const char* colour = normal && !unstable ? "#444" : "#C00000";
     // The line starts at the panels so that it crosses no other run's
@@ -629,10 +629,10 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
   return svg.Finish();
 }
 
-void PeakTracker::Add(const Row& row) {
+void PeakTracker::Add(const companion::Row& row) {
   for (int k = 0; k < 3; ++k) {
     Station& s = stations_[static_cast<std::size_t>(k)];
-    const FieldValue& q = row.Q(k + 1);
+    const companion::FieldValue& q = row.Q(k + 1);
     if (q.known() && companion::TakesTheLargest(q.scaled, s.largest)) {
       s.largest = q.scaled;
       s.at.reset();

@@ -13,7 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/field_value.h"
+#include "companion/output_file.h"
+#include "companion/results_header.h"
+#include "companion/results_reader.h"
 #include "plot/decimator.h"
 #include "plot/loop_trace.h"
 
@@ -34,7 +40,7 @@ struct StationPeak {
 // judges: the command marks it only where that status is a peak).
 class PeakTracker {
  public:
-  void Add(const Row& row);
+  void Add(const companion::Row& row);
   std::array<std::optional<StationPeak>, 3> Largest() const;
 
  private:
@@ -47,9 +53,9 @@ class PeakTracker {
 
 struct PlottedRun {
   std::string name;  // as the user named the file
-  const ResultsHeader* header = nullptr;
+  const companion::ResultsHeader* header = nullptr;
   const Decimator* data = nullptr;
-  Ending ending = Ending::kCut;
+  companion::Ending ending = companion::Ending::kCut;
   std::optional<double> last_time;  // of the last row
   std::string last_time_text;
   std::array<std::optional<StationPeak>, 3> peaks;  // marked: the real peaks alone

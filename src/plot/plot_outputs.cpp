@@ -16,19 +16,19 @@ namespace {
 // Bins of the time axis: about one per pixel of the plot's width.
 constexpr int kPlotBins = 800;
 
-std::unique_ptr<OutputFile> FileFor(const std::string& path, bool force, std::ostream& out) {
-  if (path == "-") return std::make_unique<OutputFile>(out);
-  return std::make_unique<OutputFile>(path, force);
+std::unique_ptr<companion::OutputFile> FileFor(const std::string& path, bool force, std::ostream& out) {
+  if (path == "-") return std::make_unique<companion::OutputFile>(out);
+  return std::make_unique<companion::OutputFile>(path, force);
 }
 
 // The hydrographs (or, with --loop, the loop ratings) of every run in one
 // figure, as SVG, PNG or PDF by the name of the file.
 class FigureOutput final : public PlotOutput {
  public:
-  FigureOutput(std::unique_ptr<OutputFile> file, const FigureOptions& window, std::size_t runs)
+  FigureOutput(std::unique_ptr<companion::OutputFile> file, const FigureOptions& window, std::size_t runs)
       : PlotOutput(std::move(file)), window_(window), runs_(runs) {}
 
-  void Begin(std::size_t run, const std::string&, const ResultsHeader& header) override {
+  void Begin(std::size_t run, const std::string&, const companion::ResultsHeader& header) override {
     // The bins cover the window drawn, so a zoom keeps its detail.
     const double from = window_.from.value_or(0);
     const std::optional<double> to = window_.to ? window_.to : header.Value(header_fields::kFieldTMAX);
@@ -36,7 +36,7 @@ class FigureOutput final : public PlotOutput {
     runs_[run].data = std::make_unique<Decimator>(kSeriesPerRun, kPlotBins, from, width);
   }
 
-  void Add(std::size_t run, const Row& row) override {
+  void Add(std::size_t run, const companion::Row& row) override {
     Traces& traces = runs_[run];
     traces.peaks.Add(row);
     if (!row.time.known()) return;
@@ -101,13 +101,13 @@ class FigureOutput final : public PlotOutput {
 // Every row and station as CSV, written as the rows are read.
 class RowsCsvOutput final : public PlotOutput {
  public:
-  RowsCsvOutput(std::unique_ptr<OutputFile> file, bool with_file)
+  RowsCsvOutput(std::unique_ptr<companion::OutputFile> file, bool with_file)
       : PlotOutput(std::move(file)), with_file_(with_file) {}
 
-  void Begin(std::size_t, const std::string& name, const ResultsHeader& header) override {
+  void Begin(std::size_t, const std::string& name, const companion::ResultsHeader& header) override {
     Writer().Begin(name, header);
   }
-  void Add(std::size_t, const Row& row) override { writer_->Add(row); }
+  void Add(std::size_t, const companion::Row& row) override { writer_->Add(row); }
   bool Finish(std::span<const FinishedRun>, std::vector<std::string>&, std::string&) override {
     Writer();  // the column names even when no run had a header
     return true;
@@ -127,8 +127,8 @@ class RowsCsvOutput final : public PlotOutput {
 class SummaryCsvOutput final : public PlotOutput {
  public:
   using PlotOutput::PlotOutput;
-  void Begin(std::size_t, const std::string&, const ResultsHeader&) override {}
-  void Add(std::size_t, const Row&) override {}
+  void Begin(std::size_t, const std::string&, const companion::ResultsHeader&) override {}
+  void Add(std::size_t, const companion::Row&) override {}
   bool Finish(std::span<const FinishedRun> runs, std::vector<std::string>&, std::string&) override {
     file().Write(companion::SummaryCsvHeader() + "\n");
     for (const FinishedRun& run : runs) file().Write(SummaryCsvRows(*run.summary));
@@ -140,8 +140,8 @@ class SummaryCsvOutput final : public PlotOutput {
 class SummaryTableOutput final : public PlotOutput {
  public:
   using PlotOutput::PlotOutput;
-  void Begin(std::size_t, const std::string&, const ResultsHeader&) override {}
-  void Add(std::size_t, const Row&) override {}
+  void Begin(std::size_t, const std::string&, const companion::ResultsHeader&) override {}
+  void Add(std::size_t, const companion::Row&) override {}
   bool Finish(std::span<const FinishedRun> runs, std::vector<std::string>&, std::string&) override {
     for (std::size_t i = 0; i < runs.size(); ++i) {
       if (i > 0) file().Write("\n");

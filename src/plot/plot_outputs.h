@@ -14,7 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "plot/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/field_value.h"
+#include "companion/output_file.h"
+#include "companion/results_header.h"
+#include "companion/results_reader.h"
 #include "plot/plot_figure.h"
 #include "plot/summary.h"
 
@@ -23,23 +29,23 @@ namespace floodwave::plot {
 // A results file once it has been read whole.
 struct FinishedRun {
   const std::string* name = nullptr;  // as the user named it
-  const ResultsHeader* header = nullptr;
-  const ReadResult* read = nullptr;
+  const companion::ResultsHeader* header = nullptr;
+  const companion::ReadResult* read = nullptr;
   const RunSummary* summary = nullptr;
 };
 
 class PlotOutput {
  public:
-  explicit PlotOutput(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
+  explicit PlotOutput(std::unique_ptr<companion::OutputFile> file) : file_(std::move(file)) {}
   virtual ~PlotOutput() = default;
   PlotOutput(const PlotOutput&) = delete;
   PlotOutput& operator=(const PlotOutput&) = delete;
 
-  OutputFile& file() { return *file_; }
+  companion::OutputFile& file() { return *file_; }
 
   // Results file `run` (counted from 0) begins; its rows follow.
-  virtual void Begin(std::size_t run, const std::string& name, const ResultsHeader& header) = 0;
-  virtual void Add(std::size_t run, const Row& row) = 0;
+  virtual void Begin(std::size_t run, const std::string& name, const companion::ResultsHeader& header) = 0;
+  virtual void Add(std::size_t run, const companion::Row& row) = 0;
   // Writes everything into the file, once every run is read. False, with
   // `failure` set, when the output cannot be made; anything the output
   // leaves out for want of a value is added to `notes`.
@@ -47,7 +53,7 @@ class PlotOutput {
                       std::string& failure) = 0;
 
  private:
-  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<companion::OutputFile> file_;
 };
 
 // What the options ask for. A path of "-" is standard output.

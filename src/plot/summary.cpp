@@ -13,7 +13,7 @@ namespace hf = header_fields;
 
 // A known value of `decimals` decimals brought to `want` decimals; the row
 // and header fields used here have at most that many.
-std::optional<std::int64_t> Scaled(const FieldValue& v, int want) {
+std::optional<std::int64_t> Scaled(const companion::FieldValue& v, int want) {
   if (!v.known() || v.decimals > want) return std::nullopt;
   std::int64_t s = v.scaled;
   for (int d = v.decimals; d < want; ++d) s *= 10;
@@ -50,7 +50,7 @@ std::optional<double> SectionWaveCelerity(float B, float m, float h) {
   return c;
 }
 
-SummaryBuilder::SummaryBuilder(std::string file, const ResultsHeader& header)
+SummaryBuilder::SummaryBuilder(std::string file, const companion::ResultsHeader& header)
     : file_(std::move(file)), header_(header), Qo_(Scaled(header[hf::kFieldQo], 3)),
       QMAX_(Scaled(header[hf::kFieldQMAX], 3)) {
   if (Qo_ && QMAX_) {
@@ -59,11 +59,11 @@ SummaryBuilder::SummaryBuilder(std::string file, const ResultsHeader& header)
   }
 }
 
-void SummaryBuilder::Add(const Row& row) {
+void SummaryBuilder::Add(const companion::Row& row) {
   const std::optional<std::int64_t> t = Scaled(row.time, 2);
   if (not_a_number_from_.empty()) {
-    for (const FieldValue& v : row.values) {
-      if (v.kind != FieldValue::Kind::kNotFinite) continue;
+    for (const companion::FieldValue& v : row.values) {
+      if (v.kind != companion::FieldValue::Kind::kNotFinite) continue;
       not_a_number_from_ = row.time.known() ? std::string(row.time.text) : std::string("?");
       break;
     }
@@ -142,7 +142,7 @@ void SummaryBuilder::Add(const Row& row) {
   ++rows_;
 }
 
-RunSummary SummaryBuilder::Finish(const ReadResult& read) {
+RunSummary SummaryBuilder::Finish(const companion::ReadResult& read) {
   RunSummary s;
   s.file = file_;
   s.ending = read.ending;
@@ -171,7 +171,7 @@ RunSummary SummaryBuilder::Finish(const ReadResult& read) {
   const std::optional<std::int64_t> x1 = Scaled(header_.Distance(s.reference), 3);
   std::array<companion::PeakStatus, 3> status{};
   const bool stopped_by_a_check =
-      read.ending == Ending::kDepth || read.ending == Ending::kCourant || read.ending == Ending::kTimeStepTooSmall;
+      read.ending == companion::Ending::kDepth || read.ending == companion::Ending::kCourant || read.ending == companion::Ending::kTimeStepTooSmall;
   const bool stopped_while_inflow_rises =
       stopped_by_a_check && read.last_time && TPEAK && read.last_time->value() < *TPEAK;
   for (std::size_t k = 0; k < 3; ++k) {

@@ -23,7 +23,13 @@
 #include <string>
 
 #include "companion/wave_events.h"
-#include "plot/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/field_value.h"
+#include "companion/output_file.h"
+#include "companion/results_header.h"
+#include "companion/results_reader.h"
 
 namespace floodwave::plot {
 
@@ -63,7 +69,7 @@ struct RunSummary {
   // (C0 = sqrt(g hn) is that of a rectangle).
   std::optional<double> dynamic_section_plus_ms;
   std::optional<double> dynamic_section_minus_ms;
-  Ending ending = Ending::kCut;
+  companion::Ending ending = companion::Ending::kCut;
   std::string last_time;                        // of the last row, as printed
   std::int64_t rows = 0;
   bool outlasted_wave = false;
@@ -93,9 +99,9 @@ std::optional<double> SectionWaveCelerity(float B, float m, float h);
 
 class SummaryBuilder {
  public:
-  SummaryBuilder(std::string file, const ResultsHeader& header);
-  void Add(const Row& row);
-  RunSummary Finish(const ReadResult& read);
+  SummaryBuilder(std::string file, const companion::ResultsHeader& header);
+  void Add(const companion::Row& row);
+  RunSummary Finish(const companion::ReadResult& read);
 
  private:
   struct Track {
@@ -121,7 +127,7 @@ class SummaryBuilder {
     std::optional<companion::OscillationDetector> swings;
   };
   std::string file_;
-  const ResultsHeader& header_;
+  const companion::ResultsHeader& header_;
   std::optional<std::int64_t> Qo_, QMAX_;  // thousandths
   std::array<Track, 3> tracks_;
   std::optional<std::int64_t> previous_time_;  // hundredths

@@ -91,7 +91,7 @@ std::string SummaryCsvRows(const RunSummary& run) {
 std::string SummaryTable(const RunSummary& run) {
   std::string out = run.file + ": " + std::string(EndingText(run.ending));
   out += run.last_time.empty() ? std::string(", time of the last row not given")
-                               : (run.ending == Ending::kNormal ? ", last row at T = " : " after T = ") +
+                               : (run.ending == companion::Ending::kNormal ? ", last row at T = " : " after T = ") +
                                      run.last_time + " s";
   out += " (" + std::to_string(run.rows) + (run.rows == 1 ? " row)\n" : " rows)\n");
 

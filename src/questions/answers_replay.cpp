@@ -12,7 +12,7 @@ namespace {
 
 // The lines handed out, remembering the last one: a refused answer is
 // listed with the line its read ended in.
-class RememberedLines final : public textio::LineSource {
+class RememberedLines final : public text::LineSource {
  public:
   explicit RememberedLines(std::string_view text) : lines_(text) {}
   std::optional<std::string_view> NextLine() override {
@@ -24,7 +24,7 @@ class RememberedLines final : public textio::LineSource {
   std::string_view last() const { return last_; }
 
  private:
-  textio::TextLines lines_;
+  text::TextLines lines_;
   std::string_view last_;
 };
 
@@ -47,7 +47,7 @@ bool NamesLogFile(std::string_view name) {
 }  // namespace
 
 bool NameRefusedEverywhere(std::string_view name) {
-  const std::string_view trimmed = textio::TrimFileName(name);
+  const std::string_view trimmed = text::TrimFileName(name);
   if (trimmed.empty() || trimmed.find('\0') != std::string_view::npos) return true;
   // A name ending in a slash is a directory's, which O_CREAT never makes.
   if (trimmed.ends_with('/')) return true;
@@ -67,14 +67,14 @@ AnswersReplay ReplayAnswers(std::string_view text, const ResultsNameCheck& also_
     int status = 0;
     bool ended = false;
     if (questions.Kind() == AnswerKind::kNumbers) {
-      status = textio::ParseFree(lines, questions.Items());
-      ended = status == textio::kEndOfFile;
+      status = text::ParseFree(lines, questions.Items());
+      ended = status == text::kEndOfFile;
     } else {
       const std::span<char> field = questions.TextField();
-      ended = !textio::ReadTextField(lines, field);
+      ended = !text::ReadTextField(lines, field);
       if (!ended && question == Question::kResultsFile) {
         const std::string_view name =
-            textio::TrimFileName(std::string_view(field.data(), field.size()));
+            text::TrimFileName(std::string_view(field.data(), field.size()));
         const bool refused = NameRefusedEverywhere(name) || (also_refuse && also_refuse(name));
         status = refused ? 1 : 0;
         if (!refused) replay.results_file = std::string(name);

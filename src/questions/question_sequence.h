@@ -97,7 +97,7 @@ class QuestionSequence {
 
   // The targets of a number question's read (one item; three for the
   // stations), in the run data.
-  std::span<const textio::FreeItem> Items() const { return {items_.data(), item_count_}; }
+  std::span<const text::FreeItem> Items() const { return {items_.data(), item_count_}; }
 
   // The field of a text question: one character for kDivision, the whole
   // OUTFILE for kResultsFile.
@@ -126,7 +126,7 @@ class QuestionSequence {
   bool done_ = false;
   std::array<Block, 3> lead_{};
   std::size_t lead_count_ = 0;
-  std::array<textio::FreeItem, 3> items_{};
+  std::array<text::FreeItem, 3> items_{};
   std::size_t item_count_ = 0;
   std::array<char, 1> division_answer_{};
   float DTMAX_ = 0;

@@ -13,15 +13,15 @@ namespace floodwave {
 namespace {
 
 using namespace header_fields;
-using textio::A;
-using textio::Layout;
+using text::A;
+using text::Layout;
 
 template <class Item, class Value>
 void Fill(HeaderPage& page, const HeaderField<Item>& field, Value value) {
   HeaderLine& line = page[static_cast<std::size_t>(field.place.line - 1)];
   const std::span<char> columns(line.data() + (field.place.from - 1),
                                 static_cast<std::size_t>(Item::kWidth));
-  textio::WriteIntoText(columns, field.item, value);
+  text::WriteIntoText(columns, field.item, value);
 }
 
 // NN - 1 without overflow; an NN so far out that the step count has no
@@ -69,7 +69,7 @@ void AppendHeaderPage(std::string& file, const RunData& run) {
   file.resize(start + kHeaderPageBytes);
   std::span<char> out(file.data() + start, kHeaderPageBytes);
   for (const HeaderLine& line : page) {
-    out = out.subspan(textio::ComposeLayout(out, kLineLayout, line));
+    out = out.subspan(text::ComposeLayout(out, kLineLayout, line));
   }
 }
 

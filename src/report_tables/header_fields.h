@@ -17,8 +17,8 @@ namespace floodwave {
 
 namespace header_fields {
 
-using textio::F;
-using textio::I;
+using text::F;
+using text::I;
 
 // Where one value goes on the page, and the template characters it covers
 // (blanks unless named: three fields overwrite the end of their own label).

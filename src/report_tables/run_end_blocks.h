@@ -9,9 +9,9 @@
 namespace floodwave {
 
 namespace run_end_blocks {
-using textio::Layout;
-using textio::Lit;
-using textio::Slash;
+using text::Layout;
+using text::Lit;
+using text::Slash;
 
 // Seven records: the fault, the advice, an empty record, the end, two
 // empty records.

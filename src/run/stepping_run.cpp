@@ -23,7 +23,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 std::optional<std::int64_t> Thousandths(float value) {
   constexpr int kWidth = 24;
   char field[kWidth];
-  textio::EditFixed<kWidth, 3>(field, value);
+  text::EditFixed<kWidth, 3>(field, value);
   const auto read = companion::ParseField(std::string_view(field, kWidth), 3);
   if (!read || !read->known()) return std::nullopt;
   return read->scaled;

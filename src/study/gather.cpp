@@ -11,7 +11,11 @@
 #include "companion/output_file.h"
 #include "companion/summary_csv.h"
 #include "study/answers_file.h"
-#include "study/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/results_tail.h"
+#include "companion/summary_columns.h"
 #include "study/parameters_list.h"
 #include "study/run_state.h"
 #include "study/run_status.h"
@@ -41,7 +45,7 @@ std::optional<std::string> ReadSmallFile(const fs::path& file) {
 // celerities, the run's data as its header page printed them).
 constexpr std::size_t kLaterColumns =
     companion::kSummaryColumnCount - companion::IndexOf(companion::SummaryColumn::kPeakStatus);
-using SummaryRow = std::array<std::string, kStudyColumnCount + kLaterColumns>;
+using SummaryRow = std::array<std::string, companion::kStudyColumnCount + kLaterColumns>;
 
 // The run's data bear the names of a study's parameters (m, Jf, n, NDIV):
 // in study.csv they carry this prefix.
@@ -70,11 +74,11 @@ std::optional<std::vector<SummaryRow>> ReadSummary(const fs::path& file, std::st
   std::vector<SummaryRow> rows;
   for (const companion::SummaryCells& cells : *lines) {
     SummaryRow row;
-    for (std::size_t k = 0; k < kStudyColumnCount; ++k) {
+    for (std::size_t k = 0; k < companion::kStudyColumnCount; ++k) {
       row[k] = cells[companion::IndexOf(companion::kFirstStudyColumn) + k];
     }
     for (std::size_t k = 0; k < kLaterColumns; ++k) {
-      row[kStudyColumnCount + k] = cells[companion::IndexOf(companion::SummaryColumn::kPeakStatus) + k];
+      row[companion::kStudyColumnCount + k] = cells[companion::IndexOf(companion::SummaryColumn::kPeakStatus) + k];
     }
     rows.push_back(std::move(row));
   }
@@ -147,7 +151,7 @@ int Gather(const fs::path& dir, bool wide, std::ostream& out, std::ostream& err)
   std::string text = "run,line";
   for (const std::string& name : names) text += "," + name;
   text += ",ending,exit_status,last_time_s,reason,suspect";
-  for (const std::string_view name : kStudyColumnNames) text += "," + std::string(name);
+  for (const std::string_view name : companion::kStudyColumnNames) text += "," + std::string(name);
   for (std::size_t k = 0; k < kLaterColumns; ++k) text += "," + LaterColumnName(k);
   study.Write(text + "\n");
 
@@ -159,7 +163,7 @@ int Gather(const fs::path& dir, bool wide, std::ostream& out, std::ostream& err)
     const std::string& run = fields[0];
     std::string prefix = run + "," + fields[1];
     for (std::size_t k = kFixedParameterColumns; k < fields.size(); ++k) {
-      prefix += "," + CsvCell(fields[k]);
+      prefix += "," + companion::CsvCell(fields[k]);
     }
     RunReport report;
     if (fields[2] == "refused") {
@@ -172,11 +176,11 @@ int Gather(const fs::path& dir, bool wide, std::ostream& out, std::ostream& err)
     if (!report.suspect.empty()) ++suspects;
     const std::string status_cells = "," + std::string(NameOf(report.outcome)) + "," +
                                      report.exit_status + "," + report.last_time_s + "," +
-                                     CsvCell(report.reason) + "," + CsvCell(report.suspect);
+                                     companion::CsvCell(report.reason) + "," + companion::CsvCell(report.suspect);
     if (report.summary.empty()) report.summary.push_back({});
     for (const SummaryRow& row : report.summary) {
       text = prefix + status_cells;
-      for (const std::string& cell : row) text += "," + CsvCell(cell);
+      for (const std::string& cell : row) text += "," + companion::CsvCell(cell);
       study.Write(text + "\n");
     }
   }

@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "study/answers_file.h"
-#include "study/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/results_tail.h"
+#include "companion/summary_columns.h"
 #include "study/run_status.h"
 
 namespace floodwave::study {
@@ -98,8 +102,8 @@ Child RunIn(const std::filesystem::path& dir, const std::vector<std::string>& ar
 std::string Tail(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   const std::streamoff size = in.tellg();
-  const std::streamoff from = size > static_cast<std::streamoff>(kTailBytes)
-                                  ? size - static_cast<std::streamoff>(kTailBytes)
+  const std::streamoff from = size > static_cast<std::streamoff>(companion::kTailBytes)
+                                  ? size - static_cast<std::streamoff>(companion::kTailBytes)
                                   : 0;
   in.seekg(from);
   std::string tail(static_cast<std::size_t>(size - from), '\0');
@@ -223,7 +227,7 @@ int RunJob(const JobOptions& options, std::ostream& err) {
     status.signal = run.signal;
     const std::filesystem::path results = dir / kResultsName;
     if (std::filesystem::is_regular_file(results)) {
-      const RunEnding ending = ReadRunEnding(Tail(results));
+      const companion::RunEnding ending = companion::ReadRunEnding(Tail(results));
       status.end = ending.end;
       status.last_time_s = ending.last_time_s;
     }

@@ -12,7 +12,11 @@
 
 #include "companion/output_file.h"
 #include "study/answers_file.h"
-#include "study/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/results_tail.h"
+#include "companion/summary_columns.h"
 #include "study/program_paths.h"
 #include "study/row_check.h"
 #include "study/run_status.h"
@@ -147,7 +151,7 @@ std::string ParameterCells(const RowCells& cells, const CheckedRow& row,
     if (column == Column::DT_FRACTION && !with_fraction) continue;
     text += ",";
     if (row.refusal) {
-      if (cells[k]) text += CsvCell(Cut(*cells[k]));
+      if (cells[k]) text += companion::CsvCell(Cut(*cells[k]));
       continue;
     }
     const RunData& r = row.run;
@@ -285,7 +289,7 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     if (static_cast<Column>(k) == Column::DT_FRACTION && !with_fraction) continue;
     parameters += "," + std::string(kColumnNames[k]);
   }
-  for (const std::string& label : study.labels) parameters += "," + CsvCell(label);
+  for (const std::string& label : study.labels) parameters += "," + companion::CsvCell(label);
   parameters += "\n";
   std::string refused = "line,column,reason\n";
   std::string job_lines = "run,jobs_line\n";
@@ -301,8 +305,8 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     if (row.refusal) {
       const std::string column(NameOf(row.refusal->column));
       const std::string reason = Cut(row.refusal->reason);
-      parameters += "refused," + column + "," + CsvCell(reason);
-      refused += std::to_string(line) + "," + column + "," + CsvCell(reason) + "\n";
+      parameters += "refused," + column + "," + companion::CsvCell(reason);
+      refused += std::to_string(line) + "," + column + "," + companion::CsvCell(reason) + "\n";
       err << kTag << study.table.file << ":" << line << ": " << column << ": " << reason
           << ": row refused, no run\n";
     } else {
@@ -328,7 +332,7 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
       job_lines += name + "," + std::to_string(lines) + "\n";
     }
     parameters += ParameterCells(cells[k], row, with_fraction);
-    for (const std::string& text : study.LabelsOf(study.table.rows[k])) parameters += "," + CsvCell(text);
+    for (const std::string& text : study.LabelsOf(study.table.rows[k])) parameters += "," + companion::CsvCell(text);
     parameters += "\n";
   }
   if (in_line > 0) jobs += "\n";

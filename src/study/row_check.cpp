@@ -39,12 +39,12 @@ std::optional<std::string> Read(const RowCells& cells, Column column, T& target)
     return Quoted(text) + " spans lines: an answer is one line";
   }
   if (auto why = NotOneValue(text)) return why;
-  textio::SingleLine line(text);  // a cell is the only line of its answer
-  const std::array<textio::FreeItem, 1> items{&target};
-  const int status = textio::ParseFree(line, items);
+  text::SingleLine line(text);  // a cell is the only line of its answer
+  const std::array<text::FreeItem, 1> items{&target};
+  const int status = text::ParseFree(line, items);
   constexpr const char* kind = std::is_same_v<T, float> ? "a real number" : "an integer";
-  if (status == textio::kEndOfFile) return "empty: the question would wait for another line";
-  if (status == textio::kMalformedValue) return Quoted(text) + " is not " + kind;
+  if (status == text::kEndOfFile) return "empty: the question would wait for another line";
+  if (status == text::kMalformedValue) return Quoted(text) + " is not " + kind;
   if (status != 0) return Quoted(text) + " cannot be held as " + kind;
   return std::nullopt;
 }

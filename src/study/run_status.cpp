@@ -11,7 +11,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "study/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/results_tail.h"
+#include "companion/summary_columns.h"
 
 namespace floodwave::study {
 namespace {
@@ -40,8 +44,8 @@ std::string StatusText(const RunStatus& status) {
   text += status.end ? std::string(companion::EndingName(*status.end)) : std::string("none");
   text += ",";
   if (status.last_time_s) text += Number(*status.last_time_s);
-  text += "," + CsvCell(status.summary);
-  if (status.results_check) text += "," + CsvCell(*status.results_check);
+  text += "," + companion::CsvCell(status.summary);
+  if (status.results_check) text += "," + companion::CsvCell(*status.results_check);
   return text + "\n";
 }
 
@@ -55,7 +59,7 @@ std::optional<RunStatus> ParseStatus(std::string_view text) {
   std::string_view line = text.substr(newline + 1);
   if (!line.ends_with('\n')) return std::nullopt;  // a status is written whole or not at all
   line.remove_suffix(1);
-  const CsvFields split = SplitCsvLine(line);
+  const companion::CsvFields split = companion::SplitCsvLine(line);
   if (split.bad_column > 0 || split.fields.size() != (checked ? 6u : 5u)) return std::nullopt;
   RunStatus status;
   if (!ParseNumber(split.fields[0], status.exit_status) ||
@@ -76,18 +80,18 @@ std::optional<RunStatus> ParseStatus(std::string_view text) {
   return status;
 }
 
-std::optional<Ending> EndingOf(Outcome outcome) {
+std::optional<companion::Ending> EndingOf(Outcome outcome) {
   switch (outcome) {
-    case Outcome::kNormal: return Ending::kNormal;
-    case Outcome::kDepth: return Ending::kDepth;
-    case Outcome::kCourant: return Ending::kCourant;
-    case Outcome::kTimeStepTooSmall: return Ending::kTimeStepTooSmall;
+    case Outcome::kNormal: return companion::Ending::kNormal;
+    case Outcome::kDepth: return companion::Ending::kDepth;
+    case Outcome::kCourant: return companion::Ending::kCourant;
+    case Outcome::kTimeStepTooSmall: return companion::Ending::kTimeStepTooSmall;
     default: return std::nullopt;
   }
 }
 
 std::string_view NameOf(Outcome outcome) {
-  if (const std::optional<Ending> ending = EndingOf(outcome)) return companion::EndingName(*ending);
+  if (const std::optional<companion::Ending> ending = EndingOf(outcome)) return companion::EndingName(*ending);
   switch (outcome) {
     case Outcome::kRefused: return "refused";
     case Outcome::kMissing: return "missing";
@@ -105,17 +109,17 @@ Outcome OutcomeOf(const RunStatus& status) {
   // the job took afterwards (during the summary, say).
   if (status.exit_status == 0 && status.end) {
     switch (*status.end) {
-      case Ending::kNormal: return Outcome::kNormal;
-      case Ending::kDepth: return Outcome::kDepth;
-      case Ending::kCourant: return Outcome::kCourant;
-      case Ending::kTimeStepTooSmall: return Outcome::kTimeStepTooSmall;
-      case Ending::kCut: break;
+      case companion::Ending::kNormal: return Outcome::kNormal;
+      case companion::Ending::kDepth: return Outcome::kDepth;
+      case companion::Ending::kCourant: return Outcome::kCourant;
+      case companion::Ending::kTimeStepTooSmall: return Outcome::kTimeStepTooSmall;
+      case companion::Ending::kCut: break;
     }
   }
   if (status.signal != 0) return Outcome::kInterrupted;
   // An interrupted program ends with its report, exit status 0, 1 or 2,
   // and a results file cut short.
-  if (status.end == Ending::kCut && status.exit_status >= 0 && status.exit_status <= 2) {
+  if (status.end == companion::Ending::kCut && status.exit_status >= 0 && status.exit_status <= 2) {
     return Outcome::kInterrupted;
   }
   return Outcome::kFailed;

@@ -9,7 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "study/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/results_tail.h"
+#include "companion/summary_columns.h"
 
 namespace floodwave::study {
 
@@ -27,7 +31,7 @@ inline constexpr std::string_view kLockName = "job.lock";
 struct RunStatus {
   int exit_status = -1;     // the program's exit status; -1 when a signal ended it
   int signal = 0;           // the signal that ended the program, or that the job received
-  std::optional<Ending> end;  // none: no results file
+  std::optional<companion::Ending> end;  // none: no results file
   std::optional<double> last_time_s;
   std::string summary;      // "written", "none" (no summary program), or why it failed
   // Set once run --keep-summaries removed the results file: what the
@@ -60,7 +64,7 @@ enum class Outcome {
 std::string_view NameOf(Outcome outcome);
 bool IsResult(Outcome outcome);
 // The ending a result stands for; nothing for the other outcomes.
-std::optional<Ending> EndingOf(Outcome outcome);
+std::optional<companion::Ending> EndingOf(Outcome outcome);
 
 // What the program's own end makes of a run that has a status file: a
 // result, interrupted or failed, whatever became of its summary (a signal

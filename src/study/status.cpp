@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "study/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/results_tail.h"
+#include "companion/summary_columns.h"
 #include "study/parameters_list.h"
 #include "study/prepare.h"
 #include "study/run_state.h"
@@ -73,7 +77,7 @@ std::optional<std::map<std::string, std::size_t>> JobLines(const fs::path& dir, 
   std::size_t number = 1;
   while (std::getline(in, line)) {
     ++number;
-    const CsvFields fields = SplitCsvLine(line);
+    const companion::CsvFields fields = companion::SplitCsvLine(line);
     const std::optional<std::size_t> at =
         fields.fields.size() == 2 ? WholeNumber(fields.fields[1]) : std::nullopt;
     if (fields.bad_column > 0 || !at || *at == 0 || *at > jobs_lines) {

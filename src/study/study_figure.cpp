@@ -12,7 +12,11 @@
 
 #include "drawing/scale.h"
 #include "drawing/svg_writer.h"
-#include "study/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/results_tail.h"
+#include "companion/summary_columns.h"
 #include "study/run_status.h"
 
 namespace floodwave::study {
@@ -47,7 +51,7 @@ constexpr const char* kNoResultColour = "#c00000";
 constexpr const char* kRefusedColour = "#888888";
 
 // The summary figures drawn and their units, as they are named in study.csv.
-constexpr std::size_t kFigures = kStudyColumnNames.size() - kFirstFigure;
+constexpr std::size_t kFigures = companion::kStudyColumnNames.size() - companion::kFirstFigure;
 
 std::optional<double> Number(std::string_view text) {
   double value = 0;
@@ -99,7 +103,7 @@ std::optional<Columns> FindColumns(const std::vector<std::string>& header,
   columns.station = *station;
   columns.suspect = find("suspect");
   for (std::size_t f = 0; f < kFigures; ++f) {
-    const auto k = find(kStudyColumnNames[kFirstFigure + f]);
+    const auto k = find(companion::kStudyColumnNames[companion::kFirstFigure + f]);
     if (!k) return std::nullopt;
     columns.figure[f] = *k;
   }
@@ -181,7 +185,7 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
     err << "floodwave-study: " << study_csv.string() << ": cannot be read\n";
     return false;
   }
-  const std::vector<std::string> header = SplitCsvLine(line).fields;
+  const std::vector<std::string> header = companion::SplitCsvLine(line).fields;
   const std::optional<Columns> columns = FindColumns(header, parameters);
   if (!columns) {
     err << "floodwave-study: " << study_csv.string() << ":1: not a study's table\n";
@@ -197,7 +201,7 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
     return &cells[*columns->suspect];
   };
   while (std::getline(in, line)) {
-    const std::vector<std::string> cells = SplitCsvLine(line).fields;
+    const std::vector<std::string> cells = companion::SplitCsvLine(line).fields;
     if (cells.size() != header.size()) continue;
     // A suspect run is drawn apart: its values neither set nor stretch an
     // axis (a NaN run's peaks of thousands would flatten every other).
@@ -239,7 +243,7 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
     if (!y[f].Empty()) {
       figures.push_back(f);
     } else {
-      without += (without.empty() ? "" : ", ") + std::string(kStudyColumnNames[kFirstFigure + f]);
+      without += (without.empty() ? "" : ", ") + std::string(companion::kStudyColumnNames[companion::kFirstFigure + f]);
     }
   }
   std::array<Ticks, kFigures> ys;
@@ -251,7 +255,7 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
   in.seekg(0);
   std::getline(in, line);
   while (std::getline(in, line)) {
-    const std::vector<std::string> cells = SplitCsvLine(line).fields;
+    const std::vector<std::string> cells = companion::SplitCsvLine(line).fields;
     if (cells.size() != header.size()) continue;
     const std::string& ending = cells[columns->ending];
     const bool normal = ending == NameOf(Outcome::kNormal);
@@ -338,7 +342,7 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
   for (std::size_t r = 0; r < figures.size(); ++r) {
     const std::size_t f = figures[r];
     const int y0 = kTop + static_cast<int>(r) * (kPanelHeight + kRowGap);
-    const FigureName name = NameOfFigure(kStudyColumnNames[kFirstFigure + f]);
+    const FigureName name = NameOfFigure(companion::kStudyColumnNames[companion::kFirstFigure + f]);
     figure.Text(10, y0 + kPanelHeight / 2, name.what, {{"font-size", "12"}});
     figure.Text(10, y0 + kPanelHeight / 2 + 15, "(" + name.unit + ")", {{"font-size", "12"}});
     for (std::size_t c = 0; c < varied.size(); ++c) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
-#include "study/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/results_tail.h"
+#include "companion/summary_columns.h"
 
 namespace floodwave::study {
 namespace {
@@ -48,7 +52,7 @@ TableOrError ReadTable(const std::string& file, std::istream& in) {
     // A spreadsheet's CSV export may begin with a byte-order mark.
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (line.empty() || line == "\r") continue;
-    const CsvFields split = SplitCsvLine(line);
+    const companion::CsvFields split = companion::SplitCsvLine(line);
     if (split.bad_column > 0) {
       return Failure(file, number, split.bad_column, "a quoted field that does not close "
                                                      "before the end of the line or a comma");

@@ -4,14 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "study/companion_names.h"
+#include "companion/command_status.h"
+#include "companion/csv.h"
+#include "companion/ending.h"
+#include "companion/results_tail.h"
+#include "companion/summary_columns.h"
 
 namespace floodwave::study {
 namespace {
 
 std::string Joined(const std::vector<std::string>& cells, std::size_t from, std::size_t to) {
   std::string text;
-  for (std::size_t k = from; k < to; ++k) text += (k == from ? "" : ",") + CsvCell(cells[k]);
+  for (std::size_t k = from; k < to; ++k) text += (k == from ? "" : ",") + companion::CsvCell(cells[k]);
   return text;
 }
 
@@ -25,7 +29,7 @@ bool WriteWideTable(const std::filesystem::path& study_csv, companion::OutputFil
     return false;
   };
   if (!in || !std::getline(in, line)) return not_a_table(1);
-  const std::vector<std::string> header = SplitCsvLine(line).fields;
+  const std::vector<std::string> header = companion::SplitCsvLine(line).fields;
   std::size_t station = 0;
   while (station < header.size() && header[station] != "station") ++station;
   if (station < 2 || station == header.size()) return not_a_table(1);
@@ -33,7 +37,7 @@ bool WriteWideTable(const std::filesystem::path& study_csv, companion::OutputFil
 
   std::string text = Joined(header, 0, station);
   for (int s = 1; s <= kStations; ++s) {
-    for (std::size_t k = station + 1; k < header.size(); ++k) text += "," + CsvCell(header[k] + "_" + std::to_string(s));
+    for (std::size_t k = station + 1; k < header.size(); ++k) text += "," + companion::CsvCell(header[k] + "_" + std::to_string(s));
   }
   wide.Write(text + "\n");
 
@@ -44,7 +48,7 @@ bool WriteWideTable(const std::filesystem::path& study_csv, companion::OutputFil
     if (run.empty()) return;
     std::string row = Joined(run, 0, station);
     for (const std::vector<std::string>& cells : stations) {
-      for (std::size_t k = 0; k < station_columns; ++k) row += "," + (cells.empty() ? "" : CsvCell(cells[k]));
+      for (std::size_t k = 0; k < station_columns; ++k) row += "," + (cells.empty() ? "" : companion::CsvCell(cells[k]));
     }
     wide.Write(row + "\n");
     run.clear();
@@ -53,7 +57,7 @@ bool WriteWideTable(const std::filesystem::path& study_csv, companion::OutputFil
   std::size_t number = 1;
   while (std::getline(in, line)) {
     ++number;
-    const CsvFields split = SplitCsvLine(line);
+    const companion::CsvFields split = companion::SplitCsvLine(line);
     if (split.bad_column > 0 || split.fields.size() != header.size()) return not_a_table(number);
     if (run.empty() || split.fields[0] != run[0]) {
       flush();

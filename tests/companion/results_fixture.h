@@ -22,21 +22,21 @@ using RowValues = std::array<float, 10>;
 inline std::string HeaderText(const RunData& run) {
   std::string text;
   for (const HeaderLine& line : BuildHeaderPage(run)) {
-    text += textio::FormatLayout(textio::Layout<textio::A>{}, line);
+    text += text::FormatLayout(text::Layout<text::A>{}, line);
   }
   return text;
 }
 
 inline std::string RowText(const RowValues& v) {
-  return textio::FormatLayout(kStationRow, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+  return text::FormatLayout(kStationRow, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
 }
 
 inline std::string EndText(Ending ending) {
   switch (ending) {
-    case Ending::kNormal: return textio::FormatLayout(run_end_blocks::kNormalEnd);
-    case Ending::kDepth: return textio::FormatLayout(run_end_blocks::kDepthStop);
-    case Ending::kCourant: return textio::FormatLayout(run_end_blocks::kCourantStop);
-    case Ending::kTimeStepTooSmall: return textio::FormatLayout(run_end_blocks::kTimeFrozenStop);
+    case Ending::kNormal: return text::FormatLayout(run_end_blocks::kNormalEnd);
+    case Ending::kDepth: return text::FormatLayout(run_end_blocks::kDepthStop);
+    case Ending::kCourant: return text::FormatLayout(run_end_blocks::kCourantStop);
+    case Ending::kTimeStepTooSmall: return text::FormatLayout(run_end_blocks::kTimeFrozenStop);
     case Ending::kCut: break;
   }
   return {};

@@ -35,7 +35,7 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
   run.dynamic_minus_ms = -3.333;
   run.dynamic_section_plus_ms = 4.444;
   run.dynamic_section_minus_ms = -5.555;
-  run.ending = Ending::kCourant;
+  run.ending = companion::Ending::kCourant;
   run.last_time = "3180.00";
   run.run_data = {"10.000", "2.000", "0.00100", "0.0300", "2.000", "1000.000", "38.296", "50.000", "1.000", "100"};
   for (int k = 1; k <= 3; ++k) {

@@ -171,7 +171,7 @@ void ExpectSameAsConsole(const std::string& text, const std::string& context) {
     ASSERT_TRUE(replay.complete())
         << context << "the replay ended at " << QuestionName(*replay.input_ended_at);
     EXPECT_EQ(Fingerprint(replay.run), console.fingerprint) << context;
-    EXPECT_EQ(replay.results_file, std::string(textio::TrimFileName(std::string_view(
+    EXPECT_EQ(replay.results_file, std::string(text::TrimFileName(std::string_view(
                                        replay.run.OUTFILE.data(), replay.run.OUTFILE.size()))))
         << context;
     return;

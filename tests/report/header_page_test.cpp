@@ -112,7 +112,7 @@ TEST(HeaderPage, HeadingsStandWhereTheRowsPutTheirFields) {
 // row fields, as the row layout's columns give them to a reader of the file.
 TEST(HeaderPage, HeadingLettersLineUpWithTheRowColumns) {
   const HeaderPage page = BuildHeaderPage(WorkedRun());
-  for (const textio::FieldColumns& field : kStationRowColumns) {
+  for (const text::FieldColumns& field : kStationRowColumns) {
     const int point = field.to - field.decimals;
     EXPECT_NE(LineOf(page, 23)[static_cast<std::size_t>(point - 3)], ' ') << point;
   }

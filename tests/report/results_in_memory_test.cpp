@@ -35,12 +35,12 @@ class ResultsInMemory final : public RunObserver {
   }
   void Stopped(RunStop why) override {
     switch (why) {
-      case RunStop::kDepth: file += textio::FormatLayout(run_end_blocks::kDepthStop); break;
-      case RunStop::kCourant: file += textio::FormatLayout(run_end_blocks::kCourantStop); break;
-      case RunStop::kTimeFrozen: file += textio::FormatLayout(run_end_blocks::kTimeFrozenStop); break;
+      case RunStop::kDepth: file += text::FormatLayout(run_end_blocks::kDepthStop); break;
+      case RunStop::kCourant: file += text::FormatLayout(run_end_blocks::kCourantStop); break;
+      case RunStop::kTimeFrozen: file += text::FormatLayout(run_end_blocks::kTimeFrozenStop); break;
     }
   }
-  void Finished() override { file += textio::FormatLayout(run_end_blocks::kNormalEnd); }
+  void Finished() override { file += text::FormatLayout(run_end_blocks::kNormalEnd); }
 
   std::string file;
 

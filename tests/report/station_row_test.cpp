@@ -35,7 +35,7 @@ void Put(FlowState& s, int node, float Q, float H, float U) {
 // The bytes the row of time T would take, from the pure parts.
 std::string RowBytes(float T, const FlowState& s, const std::array<std::int32_t, 3>& NSTAT) {
   const std::array<float, 10> v = StationRowValues(T, s, NSTAT);
-  return textio::FormatLayout(kStationRow, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
+  return text::FormatLayout(kStationRow, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
                               v[8], v[9]);
 }
 

@@ -13,8 +13,8 @@
 namespace floodwave {
 namespace {
 
-using textio::FormatFree;
-using textio::FormatLayout;
+using text::FormatFree;
+using text::FormatLayout;
 
 TEST(RunEndBlocks, StopBlocksAreSevenRecords) {
   const std::string tail =

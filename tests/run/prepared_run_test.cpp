@@ -190,10 +190,10 @@ TEST(Shortest, ReadsBackExactly) {
   }
   for (const float v : values) {
     const std::string text = Shortest(v);
-    textio::SingleLine line(text);
+    text::SingleLine line(text);
     float read = 12345;
-    const std::array<textio::FreeItem, 1> items{&read};
-    ASSERT_EQ(textio::ParseFree(line, items), 0) << Shortest(v);
+    const std::array<text::FreeItem, 1> items{&read};
+    ASSERT_EQ(text::ParseFree(line, items), 0) << Shortest(v);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(v)) << Shortest(v);
   }
   EXPECT_EQ(Shortest(std::numeric_limits<float>::infinity()), "inf");

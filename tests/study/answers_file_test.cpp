@@ -16,9 +16,9 @@ namespace {
 
 float ReadBack(const std::string& text) {
   float value = -1;
-  textio::SingleLine line(text);
-  const std::array<textio::FreeItem, 1> items{&value};
-  EXPECT_EQ(textio::ParseFree(line, items), 0) << text;
+  text::SingleLine line(text);
+  const std::array<text::FreeItem, 1> items{&value};
+  EXPECT_EQ(text::ParseFree(line, items), 0) << text;
   return value;
 }
 

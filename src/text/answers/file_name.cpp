@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 std::string_view TrimFileName(std::string_view name) {
   const std::size_t first = name.find_first_not_of(' ');
@@ -12,4 +12,4 @@ std::string_view TrimFileName(std::string_view name) {
   return name.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

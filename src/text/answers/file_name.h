@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 std::string_view TrimFileName(std::string_view name);
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

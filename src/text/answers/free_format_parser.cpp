@@ -6,7 +6,7 @@
 
 #include "text/answers/free_value.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 namespace {
 
@@ -107,4 +107,4 @@ int ParseFree(LineSource& lines, std::span<const FreeItem> items) {
   return 0;
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -27,7 +27,7 @@
 #include "text/answers/free_item.h"
 #include "text/messages/message_catalogue.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 // Yields input lines, terminators removed. A line stays valid until the
 // next call; no value means the input has ended.
@@ -63,4 +63,4 @@ class SingleLine final : public LineSource {
 // With no items it takes exactly one line.
 int ParseFree(LineSource& lines, std::span<const FreeItem> items);
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <variant>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 using FreeItem = std::variant<float*, std::int32_t*>;
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

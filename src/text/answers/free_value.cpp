@@ -8,7 +8,7 @@
 #include <system_error>
 #include <variant>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 namespace {
 
@@ -283,4 +283,4 @@ int StoreValue(std::string_view text, const FreeItem& item) {
   return StoreInteger(number, integer);
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -31,7 +31,7 @@
 #include "text/answers/free_item.h"
 #include "text/messages/message_catalogue.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 // The characters that end a value (a line end ends one too). A number also
 // ends at a closing parenthesis; a word (a value starting with I or N after
@@ -53,4 +53,4 @@ std::size_t ValueLength(std::string_view rest);
 // value when the text was a word other than Inf, Infinity or NaN).
 int StoreValue(std::string_view text, const FreeItem& item);
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

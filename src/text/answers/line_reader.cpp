@@ -9,7 +9,7 @@
 
 #include "text/answers/text_lines.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 LineReader::LineReader(int fd, std::size_t initial_size)
     : fd_(fd), buffer_(initial_size < 2 ? 2 : initial_size) {}
@@ -63,4 +63,4 @@ LineReader::Result LineReader::Next() {
   }
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 // Splits what a file descriptor delivers into lines: the bytes up to a line
 // feed, without the line feed and without a carriage return right before
@@ -36,4 +36,4 @@ class LineReader {
   std::size_t end_ = 0;      // end of the bytes read
 };
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 bool ReadTextField(LineSource& lines, std::span<char> field) {
   const std::optional<std::string_view> line = lines.NextLine();
@@ -16,4 +16,4 @@ bool ReadTextField(LineSource& lines, std::span<char> field) {
   return true;
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

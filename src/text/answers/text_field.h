@@ -7,10 +7,10 @@
 
 #include "text/answers/free_format_parser.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 // Takes the next line into the whole of `field`; false, leaving the field
 // as it was, when the input has ended.
 bool ReadTextField(LineSource& lines, std::span<char> field);
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

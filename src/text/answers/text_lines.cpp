@@ -1,6 +1,6 @@
 #include "text/answers/text_lines.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 std::optional<std::string_view> TextLines::NextLine() {
   if (next_ >= text_.size()) return std::nullopt;
@@ -12,4 +12,4 @@ std::optional<std::string_view> TextLines::NextLine() {
   return WithoutFinalCarriageReturn(line);
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

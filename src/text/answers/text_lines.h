@@ -10,7 +10,7 @@
 
 #include "text/answers/free_format_parser.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 // The line without the carriage return that ended it, if any: the one rule
 // that both the console and a text in memory follow.
@@ -34,4 +34,4 @@ class TextLines final : public LineSource {
   int taken_ = 0;
 };
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

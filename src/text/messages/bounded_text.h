@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 // Appends to a caller's buffer; what does not fit is dropped, so an absurdly
 // long path shortens a report instead of overrunning it.
@@ -45,4 +45,4 @@ class BoundedText {
   std::size_t size_ = 0;
 };
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 namespace {
 
@@ -96,4 +96,4 @@ void AppendReportLine(BoundedText& out, int number, int unit, std::string_view n
   out.Append("\r\n");
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -20,7 +20,7 @@
 
 #include "text/messages/bounded_text.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 inline constexpr std::string_view kDiagnosticTag = "floodwave";
 
@@ -67,4 +67,4 @@ void AppendSystemLine(BoundedText& out, int system_error);
 // Appends "floodwave: <severity> (<number>): <text filled in>" and CR LF.
 void AppendReportLine(BoundedText& out, int number, int unit, std::string_view name);
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

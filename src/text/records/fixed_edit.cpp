@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 namespace edit_detail {
 
@@ -96,4 +96,4 @@ void EditInteger(char* field, int w, std::int32_t value) noexcept {
   edit_detail::EditIntegerInline(field, w, value);
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -16,7 +16,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 // Widths and decimals every field accepts.
 inline constexpr int kMaxEditWidth = 40;
@@ -184,4 +184,4 @@ inline void EditInteger(char* field, std::int32_t value) noexcept {
   edit_detail::EditIntegerInline(field, W, value);
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -1,6 +1,6 @@
 #include "text/records/free_record.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 std::string FormatFree(std::string_view text) {
   // Free-format output always opens its record with one blank.
@@ -12,4 +12,4 @@ std::string FormatFree(std::string_view text) {
   return record;
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 // One blank, the text, CR LF.
 std::string FormatFree(std::string_view text = {});
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -44,7 +44,7 @@
 
 #include "text/records/fixed_edit.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 
 template <std::size_t N>
 struct FixedString {
@@ -464,4 +464,4 @@ void WriteIntoText(std::span<char> field, I<W>, const V& value) {
   EditInteger<W>(field.data(), value);
 }
 
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -78,7 +78,7 @@ bool CompleteAndCloseChannels() {
   // What a channel still held could not be stored: that is a refused write,
   // whichever way the program was ending.
   for (int i = 0; i < count; ++i) {
-    WriteDiagnostic(kWriteError, refused[i].unit, ChannelName(refused[i].unit), refused[i].error);
+    WriteDiagnostic(text::kWriteError, refused[i].unit, ChannelName(refused[i].unit), refused[i].error);
   }
   return count == 0;
 }

@@ -19,7 +19,7 @@ namespace {
 
 // The full path: the working directory and the name, or the name alone if
 // it starts at the root or the working directory cannot be found.
-void AppendFullPath(BoundedText& out, std::string_view name) {
+void AppendFullPath(text::BoundedText& out, std::string_view name) {
   char directory[PATH_MAX];
   if (!name.starts_with('/') && getcwd(directory, sizeof directory) != nullptr) {
     const std::string_view cwd(directory);
@@ -42,10 +42,10 @@ int KeepOffStandardDescriptors(int fd) {
 
 OpenFailure CreateNew(int unit, std::string_view name) {
   // A connected channel keeps its name for the reports about it.
-  if (!IsFileUnit(unit) || IsChannelConnected(unit)) return {kOpenFailure, 0};
-  const std::string_view trimmed = TrimFileName(name);
+  if (!IsFileUnit(unit) || IsChannelConnected(unit)) return {text::kOpenFailure, 0};
+  const std::string_view trimmed = text::TrimFileName(name);
   char path_storage[kMaxChannelName];
-  BoundedText path(path_storage);
+  text::BoundedText path(path_storage);
   AppendFullPath(path, trimmed);
   SetChannelName(unit, path.View());
 
@@ -53,7 +53,7 @@ OpenFailure CreateNew(int unit, std::string_view name) {
   // the one typed.
   if (trimmed.empty() || name.size() > kMaxNameText ||
       trimmed.find('\0') != std::string_view::npos) {
-    return {kFileNameError, 0};
+    return {text::kFileNameError, 0};
   }
 
   char terminated[kMaxNameText + 1];
@@ -76,28 +76,28 @@ OpenFailure CreateNew(int unit, std::string_view name) {
 OpenFailure ClassifyOpenError(int error) {
   switch (error) {
     case EEXIST:
-      return {kExistingFile, 0};
+      return {text::kExistingFile, 0};
     case ENOENT:
     case ENOTDIR:
-      return {kFileNotFound, 0};
+      return {text::kFileNotFound, 0};
     case EACCES:
     case EPERM:
     case EROFS:
-      return {kPermissionDenied, 0};
+      return {text::kPermissionDenied, 0};
     case ENXIO:
     case ENODEV:
-      return {kNoSuchDevice, 0};
+      return {text::kNoSuchDevice, 0};
     case ENAMETOOLONG:
     case EINVAL:
     case EISDIR:
     case ELOOP:
     case EILSEQ:
-      return {kFileNameError, 0};
+      return {text::kFileNameError, 0};
     case EMFILE:
     case ENFILE:
-      return {kOpenFailure, 0};
+      return {text::kOpenFailure, 0};
     default:
-      return {kOpenFailure, error};
+      return {text::kOpenFailure, error};
   }
 }
 

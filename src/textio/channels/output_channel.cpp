@@ -38,7 +38,7 @@ int Append(Channel& channel, std::string_view bytes) {
 template <class Write>
 void WriteLocked(int unit, const Write& write) {
   Channel* channel = FindChannel(unit);
-  if (channel == nullptr) FatalReport(kWriteError, unit, EBADF);
+  if (channel == nullptr) FatalReport(text::kWriteError, unit, EBADF);
   int error = 0;
   {
     std::unique_lock guard(channel->lock);
@@ -67,7 +67,7 @@ void WriteLocked(int unit, const Write& write) {
       }
     }
   }
-  if (error != 0) FatalReport(kWriteError, unit, error);
+  if (error != 0) FatalReport(text::kWriteError, unit, error);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ void WriteFree(int unit) { WriteFree(unit, std::string_view{}); }
 void WriteFree(int unit, std::string_view text) {
   // Whole record in one write; a text too long for the stack goes through
   // the heap rather than being cut.
-  char buffer[kTextFieldReserve + 3];
-  if (text.size() > kTextFieldReserve) {
-    WriteToChannel(unit, FormatFree(text));
+  char buffer[text::kTextFieldReserve + 3];
+  if (text.size() > text::kTextFieldReserve) {
+    WriteToChannel(unit, text::FormatFree(text));
     return;
   }
   buffer[0] = ' ';

@@ -17,27 +17,27 @@ namespace floodwave::textio {
 // than kTextFieldReserve), then handed to the channel in one piece. A
 // refused write ends the program (WriteToChannel).
 template <class... Items, class... Values>
-void WriteLayout(int unit, const Layout<Items...>& layout, const Values&... values) {
-  using C = layout_detail::Checked<Layout<Items...>, Values...>;
-  constexpr std::size_t kStackBytes = C::In::kFixedBytes + C::In::kTexts * kTextFieldReserve;
+void WriteLayout(int unit, const text::Layout<Items...>& layout, const Values&... values) {
+  using C = text::layout_detail::Checked<text::Layout<Items...>, Values...>;
+  constexpr std::size_t kStackBytes = C::In::kFixedBytes + C::In::kTexts * text::kTextFieldReserve;
   if constexpr (C::In::kTexts == 0) {
     // Its size known when the program is built: composed straight into the
     // channel's buffer. The values are numbers, taken along by copy so that
     // the composition reads them in one step.
     ComposeToChannel(unit, C::In::kFixedBytes, [values...](char* out) {
-      return layout_detail::Compose(out, typename C::Flat{}, typename C::Sequence{},
+      return text::layout_detail::Compose(out, typename C::Flat{}, typename C::Sequence{},
                                     std::forward_as_tuple(values...));
     });
   } else {
     auto compose = [&](char* out) {
-      return layout_detail::Compose(out, typename C::Flat{}, typename C::Sequence{},
+      return text::layout_detail::Compose(out, typename C::Flat{}, typename C::Sequence{},
                                     std::forward_as_tuple(values...));
     };
-    if (LayoutCapacity(layout, values...) <= kStackBytes) {
+    if (text::LayoutCapacity(layout, values...) <= kStackBytes) {
       char buffer[kStackBytes];
       WriteToChannel(unit, std::string_view(buffer, compose(buffer)));
     } else {
-      WriteToChannel(unit, FormatLayout(layout, values...));
+      WriteToChannel(unit, text::FormatLayout(layout, values...));
     }
   }
 }

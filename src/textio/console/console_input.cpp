@@ -10,17 +10,17 @@
 namespace floodwave::textio {
 
 std::optional<std::string_view> ConsoleLines::NextLine() {
-  static LineReader console(STDIN_FILENO);
-  const LineReader::Result result = console.Next();
+  static text::LineReader console(STDIN_FILENO);
+  const text::LineReader::Result result = console.Next();
   switch (result.status) {
-    case LineReader::Status::kLine:
+    case text::LineReader::Status::kLine:
       return result.line;
-    case LineReader::Status::kEnd:
+    case text::LineReader::Status::kEnd:
       return std::nullopt;
-    case LineReader::Status::kFailed:
+    case text::LineReader::Status::kFailed:
       break;
   }
-  FatalReport(kReadError, kConsoleInput, result.error);
+  FatalReport(text::kReadError, kConsoleInput, result.error);
 }
 
 }  // namespace floodwave::textio

@@ -12,7 +12,7 @@ namespace floodwave::textio {
 // is connected at the first line asked for. A failed read ends the program
 // with report 39 on the console input channel; the end of the input gives
 // no line (the read that meets it reports 24).
-class ConsoleLines final : public LineSource {
+class ConsoleLines final : public text::LineSource {
  public:
   std::optional<std::string_view> NextLine() override;
 };

@@ -10,18 +10,18 @@
 
 namespace floodwave::textio {
 
-int ReadFree(std::span<const FreeItem> items) {
+int ReadFree(std::span<const text::FreeItem> items) {
   ActiveCall call("ReadFree");
   ConsoleLines console;
   const int status = ParseFree(console, items);
-  if (status == kEndOfFile) FatalReport(kEndOfFile, kConsoleInput);
+  if (status == text::kEndOfFile) FatalReport(text::kEndOfFile, kConsoleInput);
   return status;
 }
 
 void ReadLayout(std::span<char> field) {
   ActiveCall call("ReadLayout");
   ConsoleLines console;
-  if (!ReadTextField(console, field)) FatalReport(kEndOfFile, kConsoleInput);
+  if (!text::ReadTextField(console, field)) FatalReport(text::kEndOfFile, kConsoleInput);
 }
 
 }  // namespace floodwave::textio

@@ -16,7 +16,7 @@ namespace floodwave::textio {
 // (report 39). An empty list consumes exactly one line, and then only those
 // two can go wrong. The rules of the answer syntax are in
 // text/answers/free_format_parser.h and free_value.h.
-int ReadFree(std::span<const FreeItem> items);
+int ReadFree(std::span<const text::FreeItem> items);
 
 // Reads the next input line into the whole of `field`: its first
 // field.size() characters, or the line padded with blanks. Nothing in the

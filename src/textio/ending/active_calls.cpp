@@ -29,7 +29,7 @@ ActiveCall::~ActiveCall() {
   g_depth.store(g_depth.load(std::memory_order_relaxed) - 1, std::memory_order_release);
 }
 
-void AppendActiveCallListing(BoundedText& out) {
+void AppendActiveCallListing(text::BoundedText& out) {
   const int depth = g_depth.load(std::memory_order_acquire);
   if (depth > kMaxActiveCalls) {
     out.Append("  in (");

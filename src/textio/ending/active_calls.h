@@ -36,6 +36,6 @@ class ActiveCall {
 
 // Safe to call from the interrupt thread while the main thread enters and
 // leaves calls: it lists a chain that was active a moment ago.
-void AppendActiveCallListing(BoundedText& out);
+void AppendActiveCallListing(text::BoundedText& out);
 
 }  // namespace floodwave::textio

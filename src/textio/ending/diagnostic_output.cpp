@@ -15,9 +15,9 @@ namespace floodwave::textio {
 void WriteDiagnostic(int number, int unit, std::string_view name, int system_error) {
   // Two lines that may each hold a full path, and the listing.
   char storage[2 * kMaxChannelName + 512 + kMaxActiveCalls * 80];
-  BoundedText report(storage);
-  if (system_error != 0) AppendSystemLine(report, system_error);
-  AppendReportLine(report, number, unit, name);
+  text::BoundedText report(storage);
+  if (system_error != 0) text::AppendSystemLine(report, system_error);
+  text::AppendReportLine(report, number, unit, name);
   AppendActiveCallListing(report);
 
   // The report starts on a line of its own, never after a status line.

@@ -72,7 +72,7 @@ Ender EndOnPendingInterrupt() {
   const Ender holder = ClaimEnd(Ender::kInterruptThread);
   if (holder != Ender::kNone) return holder;
   const InterruptEvent event = EventOfSignal(TakeSignal());
-  WriteDiagnostic(kInterruptEvent, 0, event.word, 0);
+  WriteDiagnostic(text::kInterruptEvent, 0, event.word, 0);
   CloseAll();
   _exit(event.exit_status);
 }
@@ -86,7 +86,7 @@ void* WaitForInterrupt(void*) {
     // channels; only if it never gets there does the interrupt end it.
     const InterruptEvent event = EventOfSignal(TakeSignal());
     std::this_thread::sleep_for(kEndInProgressWait);
-    WriteDiagnostic(kInterruptEvent, 0, event.word, 0);
+    WriteDiagnostic(text::kInterruptEvent, 0, event.word, 0);
     _exit(event.exit_status);
   }
   // The main thread met the interrupt first and is ending as it.

@@ -37,7 +37,7 @@ void StartTextLayer() {
 }
 
 void CloseAll() {
-  if (!CompleteChannels()) _exit(kWriteError);
+  if (!CompleteChannels()) _exit(text::kWriteError);
 }
 
 void StopProgram() {

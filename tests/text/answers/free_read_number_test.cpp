@@ -18,7 +18,7 @@
 
 #include "text/answers/free_format_parser.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 namespace {
 
 #ifdef FLOODWAVE_SANITIZED
@@ -200,4 +200,4 @@ TEST(FreeReadNumber, ExactIntegersOverTheWholeRangeEdge) {
 }
 
 }  // namespace
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -13,7 +13,7 @@
 
 #include "text/answers/free_format_parser.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 namespace {
 
 class ScriptLines final : public LineSource {
@@ -284,4 +284,4 @@ TEST(FreeReadTable, RealAndIntegerItemsMixInOneRead) {
 }
 
 }  // namespace
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -17,7 +17,7 @@
 
 #include "text/answers/line_reader.h"
 
-namespace floodwave::textio {
+namespace floodwave::text {
 namespace {
 
 using Status = LineReader::Status;
@@ -160,4 +160,4 @@ TEST(ConsoleInput, AnInterruptedReadIsRetried) {
 }
 
 }  // namespace
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

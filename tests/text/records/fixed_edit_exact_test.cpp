@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 namespace {
 
 #if defined(FLOODWAVE_SANITIZED)
@@ -212,4 +212,4 @@ TEST(IntegerEditExact, RandomAndExtremeValues) {
 }
 
 }  // namespace
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace floodwave::textio {
+namespace floodwave::text {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -249,4 +249,4 @@ TEST(WriteIntoText, FieldOfAnotherWidth) {
 }
 
 }  // namespace
-}  // namespace floodwave::textio
+}  // namespace floodwave::text

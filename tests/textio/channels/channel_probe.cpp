@@ -94,7 +94,7 @@ void SetLimit(int resource, int value) {
 void WriteRowPair(int unit, long index) { WriteToChannel(unit, testing::RowPair(index)); }
 
 // The composed pair of probe_records.h.
-inline constexpr Layout<I<10>, Lit<" FIRST ">, F<12, 3>, Slash, I<10>, Lit<" SECOND">> kPair{};
+inline constexpr ::floodwave::text::Layout<::floodwave::text::I<10>, ::floodwave::text::Lit<" FIRST ">, ::floodwave::text::F<12, 3>, ::floodwave::text::Slash, ::floodwave::text::I<10>, ::floodwave::text::Lit<" SECOND">> kPair{};
 
 void WriteComposedPair(int unit, long index) {
   if (testing::WrittenPlain(index)) {

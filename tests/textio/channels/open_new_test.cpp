@@ -43,7 +43,7 @@ TEST(TrimFileName, DropsLeadingBlanksAndTrailingBlanksAndNuls) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TrimFileName(c.text), c.name) << "text of length " << c.text.size();
+    EXPECT_EQ(text::TrimFileName(c.text), c.name) << "text of length " << c.text.size();
   }
 }
 

@@ -45,15 +45,15 @@ int main(int argc, char** argv) {
     std::int32_t b = 777;
     std::int32_t c = 777;
     if (command == "real") {
-      const FreeItem items[] = {&real};
+      const ::floodwave::text::FreeItem items[] = {&real};
       const int status = ReadFree(items);
       Say("real " + std::to_string(status) + " " + Real(real));
     } else if (command == "int") {
-      const FreeItem items[] = {&a};
+      const ::floodwave::text::FreeItem items[] = {&a};
       const int status = ReadFree(items);
       Say("int " + std::to_string(status) + " " + std::to_string(a));
     } else if (command == "three") {
-      const FreeItem items[] = {&a, &b, &c};
+      const ::floodwave::text::FreeItem items[] = {&a, &b, &c};
       const int status = ReadFree(items);
       Say("three " + std::to_string(status) + " " + std::to_string(a) + " " + std::to_string(b) +
           " " + std::to_string(c));

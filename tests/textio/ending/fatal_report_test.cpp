@@ -22,14 +22,14 @@ using testing::TempDir;
 
 std::string ReportLine(int number, int unit, std::string_view name) {
   char storage[1024];
-  BoundedText text(storage);
-  AppendReportLine(text, number, unit, name);
+  text::BoundedText text(storage);
+  text::AppendReportLine(text, number, unit, name);
   return std::string(text.View());
 }
 
 std::string Listing() {
   char storage[4096];
-  BoundedText text(storage);
+  text::BoundedText text(storage);
   AppendActiveCallListing(text);
   return std::string(text.View());
 }
@@ -62,27 +62,27 @@ TEST(ReportLine, FillsEveryCatalogueText) {
 
 TEST(ReportLine, AnUnlistedNumberIsStillASevereReport) {
   EXPECT_EQ(ReportLine(77, 5, "/r/A"), "floodwave: severe (77): unexpected failure, unit 5, file /r/A\r\n");
-  EXPECT_EQ(LookUpMessage(77).severity, Severity::kSevere);
+  EXPECT_EQ(text::LookUpMessage(77).severity, text::Severity::kSevere);
 }
 
 TEST(ReportLine, SystemLineCarriesTheSystemText) {
   char storage[256];
-  BoundedText text(storage);
-  AppendSystemLine(text, ENOSPC);
-  AppendSystemLine(text, EPIPE);
+  text::BoundedText text(storage);
+  text::AppendSystemLine(text, ENOSPC);
+  text::AppendSystemLine(text, EPIPE);
   EXPECT_EQ(text.View(), "floodwave: No space left on device\r\nfloodwave: Broken pipe\r\n");
 }
 
 TEST(BoundedText, DropsWhatDoesNotFitAndPrintsEveryInteger) {
   char storage[8];
-  BoundedText text(storage);
+  text::BoundedText text(storage);
   text.Append("unit ");
   text.AppendDecimal(-4);
   text.Append("XYZ");
   EXPECT_EQ(text.View(), "unit -4X");
 
   char wide[32];
-  BoundedText numbers(wide);
+  text::BoundedText numbers(wide);
   numbers.AppendDecimal(std::numeric_limits<std::int64_t>::min());
   numbers.Append(" ");
   numbers.AppendDecimal(0);

@@ -5,7 +5,7 @@
 
 #include "text/records/layout.h"
 
-using namespace floodwave::textio;
+using namespace floodwave::text;
 
 void Use(float value, std::int32_t count, std::string_view text, std::array<char, 8>& field) {
   (void)FormatLayout(Layout<Lit<" A = ">, F<8, 3>, X<1>, I<3>, Slash, A, Dollar>{}, value,

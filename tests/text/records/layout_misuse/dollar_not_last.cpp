@@ -1,4 +1,4 @@
 // expect: Dollar may only be the last item of a layout
 #include "textio/channels/record_output.h"
-using namespace floodwave::textio;
+using namespace floodwave::text;
 void Use() { WriteLayout(5, Layout<Lit<" A">, Dollar, Slash>{}); }

@@ -1,4 +1,4 @@
 // expect: not a layout item
 #include "text/records/layout.h"
-using namespace floodwave::textio;
+using namespace floodwave::text;
 void Use(float value) { (void)FormatLayout(Layout<float>{}, value); }

@@ -1,4 +1,4 @@
 // expect: the number of values differs from the number of fields
 #include "textio/channels/record_output.h"
-using namespace floodwave::textio;
+using namespace floodwave::text;
 void Use(float value) { WriteLayout(5, Layout<Lit<" Q = ">, F<8, 3>>{}, value, value); }

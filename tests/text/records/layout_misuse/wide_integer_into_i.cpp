@@ -1,5 +1,5 @@
 // expect: an I field takes exactly a std::int32_t
 #include <cstdint>
 #include "text/records/layout.h"
-using namespace floodwave::textio;
+using namespace floodwave::text;
 void Use(std::int64_t value) { (void)FormatLayout(Layout<I<5>>{}, value); }
