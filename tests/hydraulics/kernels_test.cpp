@@ -300,7 +300,7 @@ TEST_P(InteriorPasses, AValueThatIsNotANumberFailsTheCheckWhereItAppears) {
   FlowState reversed = WaveState(reach, 0);
   for (int i = 1; i <= 3; ++i) {
     reversed.h(FlowState::kCurrent, i) = 6.0f;
-    reversed.u(FlowState::kCurrent, i) = -300.0f;
+    reversed.u(FlowState::kCurrent, i) = -1000.0f;
   }
   EXPECT_EQ(ExpectSameAsNodeByNode(Of(reach), reversed), RunCheck::kCourant);
   FlowState after = reversed;

@@ -179,29 +179,26 @@ TEST_P(NodeUpdate, FewerThanTwoNodesTouchNothing) {
   }
 }
 
-TEST_P(NodeUpdate, NotANumberPassesBothChecks) {
-  // A not-a-number depth next to node 2 makes its depth not a number.
+TEST_P(NodeUpdate, NotANumberFailsTheCheckItReaches) {
+  // A not-a-number depth next to node 2 makes its new depth not a number:
+  // the depth check stops the run there, the node keeping that depth.
   RunData run = WorkedChannel(1.7f);  // would fail the Courant check
   FlowState state = Uniform(run);
   state.h(1, 1) = kNaN;
-  EXPECT_EQ(UpdateInteriorNodes(Of(run), state), RunCheck::kCourant);
+  EXPECT_EQ(UpdateInteriorNodes(Of(run), state), RunCheck::kDepth);
   EXPECT_TRUE(std::isnan(state.h(2, 2)));
-  EXPECT_TRUE(std::isnan(state.u(2, 2)));
-  EXPECT_TRUE(std::isnan(state.q(2, 2)));
-  EXPECT_EQ(Bits(state.h(2, 3)), Bits(run.hn));  // node 3 stops the run
-  EXPECT_EQ(state.q(2, 3), kUnset);
+  EXPECT_EQ(state.q(2, 2), kUnset);
 
-  // A strongly negative explicit velocity: 4*K + F < 0 gives a
-  // not-a-number velocity everywhere, and the run goes on.
+  // A strongly negative explicit velocity: 4*K + F < 0 leaves no real
+  // velocity, and the Courant check, which cannot hold for it, stops the
+  // run at the first interior node.
   run = WorkedChannel(1);
   state = Uniform(run);
   for (int i = 1; i <= run.NN; ++i) state.u(1, i) = -60;
-  EXPECT_EQ(UpdateInteriorNodes(Of(run), state), RunCheck::kPassed);
-  for (int i = 2; i < run.NN; ++i) {
-    EXPECT_EQ(Bits(state.h(2, i)), Bits(run.hn)) << i;
-    EXPECT_TRUE(std::isnan(state.u(2, i))) << i;
-    EXPECT_TRUE(std::isnan(state.q(2, i))) << i;
-  }
+  EXPECT_EQ(UpdateInteriorNodes(Of(run), state), RunCheck::kCourant);
+  EXPECT_EQ(Bits(state.h(2, 2)), Bits(run.hn));
+  EXPECT_TRUE(std::isnan(state.u(2, 2)));
+  EXPECT_EQ(state.q(2, 2), kUnset);
 }
 
 }  // namespace
