@@ -149,8 +149,11 @@ def figure(figures, kept):
 
 
 def verdict(table, worked):
-    gentle = [r for r in table.rows if r[6] == "courant"]
-    rough = [r for r in table.rows if r[6] != "courant"]
+    # Runs that complete up to the check over the run are stopped by it for
+    # what it is; the others break down well below it, from the friction
+    # term, whatever check their not-a-number values then fail.
+    gentle = [r for r in table.rows if float(r[5]) >= 0.95 * float(r[4])]
+    rough = [r for r in table.rows if float(r[5]) < 0.95 * float(r[4])]
     text = ""
     if gentle:
         text += ("Runs that stay smooth complete up to the program's own check over the run, within "
@@ -158,12 +161,13 @@ def verdict(table, worked):
                  "plain Courant limit the dialogue offers; ")
     if rough:
         endings = sorted({r[6] for r in rough})
-        names = {"NaN, normal end": "NaN values reported as a normal end (NaN passes the run checks)",
+        names = {"NaN, normal end": "NaN values reported as a normal end",
                  "depth": "the depth check", "courant": "the Courant check"}
         text += ("runs above the friction limit oscillate, and with steps beyond "
                  f"{min(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} to "
-                 f"{max(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} % of that check they end in "
-                 + " or ".join(names.get(e, e) for e in endings) + ". ")
+                 f"{max(float(r[5]) / float(r[4]) for r in rough) * 100:.0f} % of that check they stop at "
+                 + " or ".join(names.get(e, e) for e in endings)
+                 + ", where a depth or velocity that has turned into not-a-number fails it. ")
     worked_limit = next((float(r[7]) for r in table.rows if r[0] == CASES[0][0]), None)
     if worked_limit is not None:
         below = [r[1] for r in worked.rows if r[0] == "100" and float(r[1]) <= worked_limit]
@@ -185,8 +189,8 @@ def section(figures, quick):
 
 **Question.** What is the largest time step with which a run completes,
 against the limit the program enforces and the plain Courant limit? And
-why does the worked channel oscillate at its middle station after about
-5,500 s (`docs/worked-channel.png`)?
+why does the worked channel at DT = 0.25 s oscillate at its middle station
+after about 5,500 s (`docs/time-step-comparison.png`)?
 
 **Method.** The dialogue accepts any DT up to DTMAX = DX / (Uo + Co), the
 plain Courant limit at hn, but every interior node of every step checks
