@@ -51,7 +51,7 @@ void BM_powf_FourThirds(benchmark::State& s) { Run<LibraryPow>(s, kFourThirds); 
 
 // The array form on each kernel, as the interior update takes it: one call
 // over all the operands.
-void PowFEachRun(benchmark::State& state, float y, const floodwave::KernelTable& kernel) {
+void PowFEachRun(benchmark::State& state, float y, const floodwave::Kernel& kernel) {
   const std::vector<float>& radii = Radii();
   std::vector<float> p(radii.size());
   for (auto _ : state) {
@@ -77,7 +77,7 @@ BENCHMARK(BM_powf_FourThirds)->ComputeStatistics("min", Fastest);
 
 // PowFEachRun/FourThirds_NAME for every kernel of the table this CPU runs.
 const bool kEachKernel = [] {
-  for (const floodwave::KernelTable* kernel : floodwave::AvailableKernels()) {
+  for (const floodwave::Kernel* kernel : floodwave::AvailableKernels()) {
     benchmark::RegisterBenchmark(
         (std::string("PowFEachRun/FourThirds_") + kernel->name).c_str(),
         [kernel](benchmark::State& state) { PowFEachRun(state, kFourThirds, *kernel); })

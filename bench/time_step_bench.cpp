@@ -34,7 +34,7 @@ RunData WaveChannel() {
 
 // The step on the given kernel; the plain BM_TimeStep takes the one the
 // program itself would take.
-void TimeSteps(benchmark::State& bench, const KernelTable& kernel) {
+void TimeSteps(benchmark::State& bench, const Kernel& kernel) {
   const RunData run = WaveChannel();
   const Scheme scheme = MakeScheme(run, kernel);
   FlowState start;
@@ -79,7 +79,7 @@ BENCHMARK(BM_TimeStep);
 
 // TimeSteps/NAME for every kernel of the table this CPU runs.
 const bool kEachKernel = [] {
-  for (const KernelTable* kernel : AvailableKernels()) {
+  for (const Kernel* kernel : AvailableKernels()) {
     benchmark::RegisterBenchmark((std::string("TimeSteps/") + kernel->name).c_str(),
                                  [kernel](benchmark::State& bench) { TimeSteps(bench, *kernel); });
   }

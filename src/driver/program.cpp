@@ -31,7 +31,7 @@ FlowState state;
 // anything), and the program's own pick stands.
 void ShowKernelsHere() {
   std::string line = "floodwave: FLOODWAVE_KERNEL names no kernel this CPU runs; kernels here:";
-  for (const KernelTable* k : AvailableKernels()) {
+  for (const Kernel* k : AvailableKernels()) {
     line += ' ';
     line += k->name;
   }
@@ -46,7 +46,7 @@ void RunProgram() {
   // The only read of FLOODWAVE_KERNEL (see the manual page): it forces the
   // plain kernel, or another one the CPU runs, for tests.
   const char* forced = std::getenv("FLOODWAVE_KERNEL");
-  const KernelTable& kernel = ChooseKernel(forced);
+  const Kernel& kernel = ChooseKernel(forced);
   if (forced != nullptr && std::strcmp(forced, kernel.name) != 0) ShowKernelsHere();
   textio::StartTextLayer();
   Dialogue(run);

@@ -85,7 +85,7 @@ namespace {
 
 bool Always() { return true; }
 
-constexpr KernelTable kPlain = {
+constexpr Kernel kPlain = {
     .name = "scalar",
     .available = Always,
     .lanes = 1,
@@ -100,7 +100,7 @@ constexpr KernelTable kPlain = {
 // The plain kernel, then the vector targets of vector_kernels.cpp, slowest
 // first. Gathered once, without allocating.
 struct KernelList {
-  std::array<KernelTable, 16> entries{};
+  std::array<Kernel, 16> entries{};
   std::size_t count = 0;
 };
 
@@ -108,7 +108,7 @@ KernelList GatherKernels() {
   KernelList list;
   list.entries[list.count++] = kPlain;
 #if FLOODWAVE_HIGHWAY
-  for (const KernelTable& k : VectorKernels()) {
+  for (const Kernel& k : VectorKernels()) {
     if (list.count < list.entries.size()) list.entries[list.count++] = k;
   }
 #endif
@@ -122,28 +122,28 @@ const KernelList& Kernels() {
 
 }  // namespace
 
-std::span<const KernelTable> CompiledKernels() {
+std::span<const Kernel> CompiledKernels() {
   const KernelList& list = Kernels();
   return std::span(list.entries).first(list.count);
 }
 
-std::vector<const KernelTable*> AvailableKernels() {
-  std::vector<const KernelTable*> kernels;
-  for (const KernelTable& k : CompiledKernels()) {
+std::vector<const Kernel*> AvailableKernels() {
+  std::vector<const Kernel*> kernels;
+  for (const Kernel& k : CompiledKernels()) {
     if (k.available()) kernels.push_back(&k);
   }
   return kernels;
 }
 
-const KernelTable& PlainKernel() { return CompiledKernels()[0]; }
+const Kernel& PlainKernel() { return CompiledKernels()[0]; }
 
-const KernelTable& ChooseKernel(const char* forced) {
-  const KernelTable* machine = &PlainKernel();
-  for (const KernelTable& k : CompiledKernels()) {
+const Kernel& ChooseKernel(const char* forced) {
+  const Kernel* machine = &PlainKernel();
+  for (const Kernel& k : CompiledKernels()) {
     if (k.available()) machine = &k;
   }
   if (forced == nullptr) return *machine;
-  for (const KernelTable& k : CompiledKernels()) {
+  for (const Kernel& k : CompiledKernels()) {
     if (std::strcmp(forced, k.name) == 0 && k.available()) return k;
   }
   return *machine;

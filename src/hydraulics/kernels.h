@@ -33,7 +33,7 @@ struct Scheme;
 // and their results are never stored. Plain arrays, so that the node
 // numbers index them as they are.
 struct InteriorScratch {
-  // The most nodes one block of a kernel may take (KernelTable::lanes):
+  // The most nodes one block of a kernel may take (Kernel::lanes):
   // eight doubles, room for 512-bit vectors.
   static constexpr int kLanesMax = 8;
   static constexpr int kSize = kNodeCapacity + 2 * kLanesMax;
@@ -53,7 +53,7 @@ struct InteriorScratch {
   alignas(64) float Qr[kSize];      // new discharge
 };
 
-struct KernelTable {
+struct Kernel {
   // What FLOODWAVE_KERNEL names it by: "scalar", "avx2", ...
   const char* name;
   // Whether this CPU can run it. Nothing else of the table may be called
@@ -84,26 +84,26 @@ struct KernelTable {
 
 // Every kernel compiled into this binary, the plain one first, then each
 // after the ones it outruns; whether the CPU runs them or not.
-std::span<const KernelTable> CompiledKernels();
+std::span<const Kernel> CompiledKernels();
 
 // Those of them this CPU runs, in the same order.
-std::vector<const KernelTable*> AvailableKernels();
+std::vector<const Kernel*> AvailableKernels();
 
 // The plain kernel, one node at a time: every CPU runs it.
-const KernelTable& PlainKernel();
+const Kernel& PlainKernel();
 
 // The kernel of a run: the fastest this CPU runs (the last available in the
 // list), unless `forced` (the value of FLOODWAVE_KERNEL, or null when it is
 // not set) names a kernel of the list this CPU runs. Any other value leaves
 // the machine's own pick.
-const KernelTable& ChooseKernel(const char* forced);
+const Kernel& ChooseKernel(const char* forced);
 
 #if FLOODWAVE_HIGHWAY
 // The vector entries of the list (vector_kernels.cpp), slowest first, each
 // named as Highway names its target, in lower case ("ssse3", "sse4",
 // "avx2", "avx3" for AVX-512, "neon"). Highway's own fallback target is
 // left out: the plain kernel takes its place.
-std::span<const KernelTable> VectorKernels();
+std::span<const Kernel> VectorKernels();
 #endif
 
 }  // namespace floodwave

@@ -8,7 +8,7 @@
 namespace floodwave {
 
 // The groupings are those of the update formulas (scheme.h), left to right.
-Scheme MakeScheme(const RunData& run, const KernelTable& kernel) {
+Scheme MakeScheme(const RunData& run, const Kernel& kernel) {
   Scheme s;
   s.kernel = &kernel;
   // The arrays hold kNodeCapacity nodes; a larger count never reaches them.
@@ -62,7 +62,7 @@ Stop FirstFailure(const Scheme& s, const InteriorScratch& w) {
 // checks in node order, then the new level.
 RunCheck UpdateInteriorNodes(const Scheme& s, FlowState& state) {
   if (s.NN < 3) return RunCheck::kPassed;
-  const KernelTable& kernel = *s.kernel;
+  const Kernel& kernel = *s.kernel;
   const int blocks = (s.NN - 2 + kernel.lanes - 1) / kernel.lanes;
   const int end = 2 + blocks * kernel.lanes;
 

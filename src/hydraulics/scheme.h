@@ -65,7 +65,7 @@
 
 namespace floodwave {
 
-struct KernelTable;
+struct Kernel;
 
 // What the time loop needs of one run, formed once from the run data: the
 // kernel it runs on, the step and the duration, the inflow hydrograph, the
@@ -79,7 +79,7 @@ struct KernelTable;
 //   nngDT    = ((n*n)*g)*DT          (friction factor denominator)
 //   fourDT   = 4*DT                  (Courant check)
 struct Scheme {
-  const KernelTable* kernel = nullptr;  // never null from MakeScheme
+  const Kernel* kernel = nullptr;  // never null from MakeScheme
   std::int32_t NN = 0;  // nodes in use, never above the node capacity
   double DT = 0;        // the run's time step, a float: exact here
   double DX = 0;
@@ -98,7 +98,7 @@ struct Scheme {
 };
 
 // `kernel` must be one this CPU runs (kernels.h).
-Scheme MakeScheme(const RunData& run, const KernelTable& kernel);
+Scheme MakeScheme(const RunData& run, const Kernel& kernel);
 
 enum class RunCheck {
   kPassed,   // every interior node computed

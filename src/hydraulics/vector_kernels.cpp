@@ -337,7 +337,7 @@ bool Runs() {
 }
 
 #define FLOODWAVE_VECTOR_KERNEL(target, ns, kernel_name)                    \
-  KernelTable {                                                             \
+  Kernel {                                                             \
     .name = kernel_name, .available = Runs<target>,                        \
     .lanes = interior_detail::ns::VectorLane::kLanes,                       \
     .take_current_level = interior_detail::ns::TakeCurrentLevel,            \
@@ -350,7 +350,7 @@ bool Runs() {
 
 // Every target compiled here, slowest first; the last entry only ends the
 // list (a build may hold no vector target).
-constexpr KernelTable kVectorKernels[] = {
+constexpr Kernel kVectorKernels[] = {
 #if HWY_TARGETS & HWY_SSSE3
     FLOODWAVE_VECTOR_KERNEL(HWY_SSSE3, N_SSSE3, "ssse3"),
 #endif
@@ -366,14 +366,14 @@ constexpr KernelTable kVectorKernels[] = {
 #if HWY_TARGETS & HWY_NEON
     FLOODWAVE_VECTOR_KERNEL(HWY_NEON, N_NEON, "neon"),
 #endif
-    KernelTable{},
+    Kernel{},
 };
 
 #undef FLOODWAVE_VECTOR_KERNEL
 
 }  // namespace
 
-std::span<const KernelTable> VectorKernels() {
+std::span<const Kernel> VectorKernels() {
   return std::span(kVectorKernels).first(std::size(kVectorKernels) - 1);
 }
 

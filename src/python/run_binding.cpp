@@ -154,10 +154,10 @@ py::object StableDT(const run::StepLimits& limits) {
   return type(limits.DTMAX, limits.courant, limits.friction, limits.safe);
 }
 
-const KernelTable& ModuleKernel() {
+const Kernel& ModuleKernel() {
   // FLOODWAVE_KERNEL chooses as it does for the program: a kernel this CPU
   // runs, named; anything else leaves the fastest.
-  static const KernelTable& kernel = ChooseKernel(std::getenv("FLOODWAVE_KERNEL"));
+  static const Kernel& kernel = ChooseKernel(std::getenv("FLOODWAVE_KERNEL"));
   return kernel;
 }
 

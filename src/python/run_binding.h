@@ -38,7 +38,7 @@ struct RunResult {
 };
 
 // The kernel the module computes with, chosen when it is imported.
-const KernelTable& ModuleKernel();
+const Kernel& ModuleKernel();
 
 // The arguments of floodwave.run and floodwave.Simulation checked and
 // prepared by the run layer; raises ValueError with its refusal.

@@ -108,7 +108,7 @@ int TakeEnvelopeBlocks(const EnvelopeArrays& a, int nodes, float T) {
 
 }  // namespace
 
-SteppingRun::SteppingRun(const RunData& run, const KernelTable& kernel)
+SteppingRun::SteppingRun(const RunData& run, const Kernel& kernel)
     : scheme_(MakeScheme(run, kernel)) {
   SetInitialState(run, state_);
   const auto nodes = static_cast<std::size_t>(scheme_.NN);

@@ -28,7 +28,7 @@ struct Envelope {
 class SteppingRun {
  public:
   // `run` as the dialogue leaves it (NN from 1 to the node capacity).
-  SteppingRun(const RunData& run, const KernelTable& kernel);
+  SteppingRun(const RunData& run, const Kernel& kernel);
 
   float T() const { return T_; }
   std::int32_t NN() const { return scheme_.NN; }

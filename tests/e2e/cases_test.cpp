@@ -82,12 +82,12 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, RecordedCase, ::testing::ValuesIn(RecordedCas
 // above).
 TEST(KernelChoice, ANameOfNoKernelHereAddsOneLineOnStandardErrorAndNothingElse) {
   std::string kernels_here;
-  for (const KernelTable* k : AvailableKernels()) kernels_here += std::string(" ") + k->name;
+  for (const Kernel* k : AvailableKernels()) kernels_here += std::string(" ") + k->name;
   const std::string line =
       "floodwave: FLOODWAVE_KERNEL names no kernel this CPU runs; kernels here:" + kernels_here +
       "\n";
   std::vector<std::string> values = {"avx512", "", "SCALAR", "sse4 ", "scalar\nx"};
-  for (const KernelTable& k : CompiledKernels()) {
+  for (const Kernel& k : CompiledKernels()) {
     if (!k.available()) values.emplace_back(k.name);  // a kernel this CPU lacks
   }
   const char* before = std::getenv("FLOODWAVE_KERNEL");

@@ -127,7 +127,7 @@ TEST(InflowHydrograph, ZeroPeakTimeAtTimeZeroIsNotANumber) {
 
 // ---------------------------------------------------------------- end nodes
 
-class NodeUpdate : public ::testing::TestWithParam<const KernelTable*> {
+class NodeUpdate : public ::testing::TestWithParam<const Kernel*> {
  protected:
   Scheme Of(const RunData& run) const { return MakeScheme(run, *GetParam()); }
 };

@@ -40,9 +40,9 @@ namespace floodwave {
 namespace {
 
 // The machine's own pick: the last kernel of the list this CPU runs.
-const KernelTable& MachinePick() { return *AvailableKernels().back(); }
+const Kernel& MachinePick() { return *AvailableKernels().back(); }
 
-TEST(KernelTable, ThePlainKernelComesFirstAndRunsEverywhere) {
+TEST(Kernels, ThePlainKernelComesFirstAndRunsEverywhere) {
   ASSERT_FALSE(CompiledKernels().empty());
   EXPECT_EQ(&CompiledKernels().front(), &PlainKernel());
   EXPECT_STREQ(PlainKernel().name, "scalar");
@@ -51,9 +51,9 @@ TEST(KernelTable, ThePlainKernelComesFirstAndRunsEverywhere) {
   EXPECT_EQ(AvailableKernels().front(), &PlainKernel());
 }
 
-TEST(KernelTable, EveryEntryIsComplete) {
+TEST(Kernels, EveryEntryIsComplete) {
   std::set<std::string> names;
-  for (const KernelTable& k : CompiledKernels()) {
+  for (const Kernel& k : CompiledKernels()) {
     SCOPED_TRACE(k.name);
     ASSERT_NE(k.name, nullptr);
     EXPECT_TRUE(names.insert(k.name).second) << "two kernels of one name";
@@ -71,9 +71,9 @@ TEST(KernelTable, EveryEntryIsComplete) {
 
 // The vector targets of the one Highway source, slowest first, by the
 // names Highway gives them; none in a build without Highway.
-TEST(KernelTable, TheVectorTargetsOfTheArchitectureAreListed) {
+TEST(Kernels, TheVectorTargetsOfTheArchitectureAreListed) {
   std::vector<std::string> names;
-  for (const KernelTable& k : CompiledKernels()) names.emplace_back(k.name);
+  for (const Kernel& k : CompiledKernels()) names.emplace_back(k.name);
 #if !FLOODWAVE_HIGHWAY
   EXPECT_EQ(names, (std::vector<std::string>{"scalar"}));
 #elif defined(__x86_64__)
@@ -82,7 +82,7 @@ TEST(KernelTable, TheVectorTargetsOfTheArchitectureAreListed) {
   EXPECT_EQ(names, (std::vector<std::string>{"scalar", "neon"}));
 #endif
   // each takes as many nodes as its vectors hold doubles
-  for (const KernelTable& k : CompiledKernels()) {
+  for (const Kernel& k : CompiledKernels()) {
     const std::string name = k.name;
     const int lanes = name == "avx3" ? 8 : name == "avx2" ? 4 : name == "scalar" ? 1 : 2;
     EXPECT_EQ(k.lanes, lanes) << name;
@@ -93,7 +93,7 @@ TEST(KernelTable, TheVectorTargetsOfTheArchitectureAreListed) {
 // The program asks the CPU itself which targets it runs (vector_kernels.cpp
 // says why); where Highway's shared library is installed, its own answer
 // (hwy::SupportedTargets) must name the same ones.
-TEST(KernelTable, TheCpuRunsTheTargetsHighwaysLibraryFinds) {
+TEST(Kernels, TheCpuRunsTheTargetsHighwaysLibraryFinds) {
   void* library = dlopen("libhwy.so.1", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) GTEST_SKIP() << "no shared library of Highway's here";
   // std::int64_t hwy::SupportedTargets()
@@ -103,7 +103,7 @@ TEST(KernelTable, TheCpuRunsTheTargetsHighwaysLibraryFinds) {
   const std::int64_t targets = supported();
   const std::map<std::string, std::int64_t> bits = {
       {"ssse3", HWY_SSSE3}, {"sse4", HWY_SSE4}, {"avx2", HWY_AVX2}, {"avx3", HWY_AVX3}};
-  for (const KernelTable& k : CompiledKernels()) {
+  for (const Kernel& k : CompiledKernels()) {
     if (&k == &PlainKernel()) continue;
     EXPECT_EQ(k.available(), (targets & bits.at(k.name)) != 0) << k.name;
   }
@@ -111,7 +111,7 @@ TEST(KernelTable, TheCpuRunsTheTargetsHighwaysLibraryFinds) {
 #endif
 
 TEST(ChooseKernel, UnsetTakesTheFastestKernelTheCpuRuns) {
-  const KernelTable& pick = ChooseKernel(nullptr);
+  const Kernel& pick = ChooseKernel(nullptr);
   EXPECT_TRUE(pick.available());
   EXPECT_EQ(&pick, &MachinePick());
 #if defined(__x86_64__) && FLOODWAVE_HIGHWAY
@@ -127,7 +127,7 @@ TEST(ChooseKernel, UnsetTakesTheFastestKernelTheCpuRuns) {
 
 TEST(ChooseKernel, ANameTheCpuRunsForcesThatKernel) {
   EXPECT_EQ(&ChooseKernel("scalar"), &PlainKernel());
-  for (const KernelTable* k : AvailableKernels()) {
+  for (const Kernel* k : AvailableKernels()) {
     EXPECT_EQ(&ChooseKernel(k->name), k) << k->name;
   }
 }
@@ -141,7 +141,7 @@ TEST(ChooseKernel, AnyOtherValueLeavesTheMachinesPick) {
 
 TEST(ChooseKernel, AKernelTheCpuCannotRunLeavesTheMachinesPick) {
   int unavailable = 0;
-  for (const KernelTable& k : CompiledKernels()) {
+  for (const Kernel& k : CompiledKernels()) {
     if (k.available()) continue;
     ++unavailable;
     EXPECT_EQ(&ChooseKernel(k.name), &MachinePick()) << k.name;
@@ -210,7 +210,7 @@ FlowState WaveState(const RunData& run, int steps) {
   return state;
 }
 
-class InteriorPasses : public ::testing::TestWithParam<const KernelTable*> {
+class InteriorPasses : public ::testing::TestWithParam<const Kernel*> {
  protected:
   Scheme Of(const RunData& run) const { return MakeScheme(run, *GetParam()); }
 };

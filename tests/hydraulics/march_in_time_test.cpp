@@ -46,7 +46,7 @@ struct Timing {
 
 // Every case on every kernel. (The suite takes the name of the loop, so
 // the loop is called by its full name.)
-class MarchInTime : public ::testing::TestWithParam<const KernelTable*> {
+class MarchInTime : public ::testing::TestWithParam<const Kernel*> {
  protected:
   Scheme Of(const RunData& run) const { return MakeScheme(run, *GetParam()); }
 };

@@ -67,7 +67,7 @@ RunData Channel(std::int32_t NN, float DT, float TMAX) {
 }
 
 // Every case on every kernel.
-class MarchInTimeLongRun : public ::testing::TestWithParam<const KernelTable*> {
+class MarchInTimeLongRun : public ::testing::TestWithParam<const Kernel*> {
  protected:
   Scheme Of(const RunData& run) const { return MakeScheme(run, *GetParam()); }
 };

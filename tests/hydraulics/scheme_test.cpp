@@ -38,7 +38,7 @@ FlowState Uniform(const RunData& run) {
   return state;
 }
 
-class NodeUpdate : public ::testing::TestWithParam<const KernelTable*> {
+class NodeUpdate : public ::testing::TestWithParam<const Kernel*> {
  protected:
   Scheme Of(const RunData& run) const { return MakeScheme(run, *GetParam()); }
 };

@@ -88,11 +88,11 @@ TEST_P(PowFEveryFloat, IsSettledEverywhere) {
 // PowF's float for every positive float: the walk above settles PowF, this
 // one ties the lanes of each kernel to it. One test per kernel, so that
 // each walk has its own time.
-class PowFEveryFloatOnEachKernel : public ::testing::TestWithParam<const KernelTable*> {};
+class PowFEveryFloatOnEachKernel : public ::testing::TestWithParam<const Kernel*> {};
 FLOODWAVE_ON_EACH_KERNEL(PowFEveryFloatOnEachKernel);
 
 TEST_P(PowFEveryFloatOnEachKernel, TheVectorLanesGivePowFsFloatEverywhere) {
-  const KernelTable* kernel = GetParam();
+  const Kernel* kernel = GetParam();
   if (kernel == &PlainKernel()) GTEST_SKIP() << "the plain kernel is PowF itself";
   constexpr int kBlock = 4096;
   std::vector<float> x(kBlock);

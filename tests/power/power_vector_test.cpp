@@ -22,7 +22,7 @@ constexpr float kFourThirds = std::bit_cast<float>(0x3FAAAAABu);
 
 std::uint32_t Bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
-void ExpectPowFEverywhere(const KernelTable& kernel, const std::vector<float>& x, float y) {
+void ExpectPowFEverywhere(const Kernel& kernel, const std::vector<float>& x, float y) {
   std::vector<float> p(x.size(), -7.0f);
   kernel.pow_each(x.data(), p.data(), static_cast<int>(x.size()), y);
   for (std::size_t j = 0; j < x.size(); ++j) {
@@ -35,7 +35,7 @@ void ExpectPowFEverywhere(const KernelTable& kernel, const std::vector<float>& x
   }
 }
 
-class PowFEach : public ::testing::TestWithParam<const KernelTable*> {};
+class PowFEach : public ::testing::TestWithParam<const Kernel*> {};
 FLOODWAVE_ON_EACH_KERNEL(PowFEach);
 
 TEST_P(PowFEach, SpecialOperandsGoToPowF) {

@@ -2,7 +2,7 @@
 // suite over the kernel table's list, so that a kernel added to the list is
 // tested by the same cases. Each instance is named after its kernel:
 //
-//   class Suite : public ::testing::TestWithParam<const KernelTable*> {};
+//   class Suite : public ::testing::TestWithParam<const Kernel*> {};
 //   FLOODWAVE_ON_EACH_KERNEL(Suite);
 //   TEST_P(Suite, Case) { ... MakeScheme(run, *GetParam()) ... }
 #pragma once
@@ -17,7 +17,7 @@
 namespace floodwave::testing {
 
 inline std::string KernelParamName(
-    const ::testing::TestParamInfo<const KernelTable*>& info) {
+    const ::testing::TestParamInfo<const Kernel*>& info) {
   return info.param->name;
 }
 
@@ -25,7 +25,7 @@ inline std::string KernelParamName(
 
 namespace floodwave {
 // The kernel's name where a test shows its parameter.
-inline void PrintTo(const KernelTable* kernel, std::ostream* os) { *os << kernel->name; }
+inline void PrintTo(const Kernel* kernel, std::ostream* os) { *os << kernel->name; }
 }  // namespace floodwave
 
 #define FLOODWAVE_ON_EACH_KERNEL(suite)                                          \
