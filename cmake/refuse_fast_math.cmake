@@ -17,7 +17,8 @@
 # in CMAKE_CXX_COMPILER, kept by CMake as CMAKE_CXX_COMPILER_ARG1 and put on
 # every compile and link line), CMAKE_CXX_FLAGS and CMAKE_CXX_FLAGS_<CONFIG>
 # for every known configuration, the executable, shared and module linker
-# flags (each with its per-configuration variants), and the CXXFLAGS and
+# flags (each with its per-configuration variants), the build's own flags
+# of cmake/build_flags.cmake (a preset's), and the CXXFLAGS and
 # LDFLAGS of the environment (which CMake copies into those on the first
 # configure); the same for C should the project enable it. A compiler
 # launcher (ccache) only runs the compiler and is not looked at.
@@ -75,7 +76,8 @@ function(floodwave_refuse_fast_math)
       list(APPEND places CMAKE_${lang}_FLAGS_${config})
     endforeach()
   endforeach()
-  list(APPEND places CMAKE_EXE_LINKER_FLAGS CMAKE_SHARED_LINKER_FLAGS CMAKE_MODULE_LINKER_FLAGS)
+  list(APPEND places CMAKE_EXE_LINKER_FLAGS CMAKE_SHARED_LINKER_FLAGS CMAKE_MODULE_LINKER_FLAGS
+                     FLOODWAVE_CXX_FLAGS FLOODWAVE_LINKER_FLAGS)
   foreach(config IN LISTS configs)
     list(APPEND places CMAKE_EXE_LINKER_FLAGS_${config} CMAKE_SHARED_LINKER_FLAGS_${config}
                        CMAKE_MODULE_LINKER_FLAGS_${config})

@@ -1,0 +1,68 @@
+# The README's table of layers is made from src/layers.txt. Run as
+#
+#   cmake -P tools/readme_layers.cmake               checks the README's table
+#   cmake -DWRITE=ON -P tools/readme_layers.cmake    writes it again
+#
+# The table stands between two marker lines of the README (its section
+# Layout); nothing else of the README is read or written.
+
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/layer_table.cmake")
+get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+if(NOT TABLE)
+  set(TABLE "${root}/src/layers.txt")
+endif()
+if(NOT README)
+  set(README "${root}/README.md")
+endif()
+floodwave_read_layer_table("${TABLE}")
+
+set(begin_marker "<!-- The table of layers, made from src/layers.txt by tools/readme_layers.cmake: edit that file, not this table. -->")
+set(end_marker "<!-- End of the table of layers. -->")
+
+set(table "${begin_marker}\n| layer | may use | what |\n|---|---|---|\n")
+foreach(layer IN LISTS FLOODWAVE_LAYERS)
+  set(folder "`src/${layer}/`")
+  if(layer MATCHES "\\.")
+    set(folder "`src/${layer}`")
+  endif()
+  set(uses "${FLOODWAVE_LAYER_USES_${layer}}")
+  if(uses)
+    list(TRANSFORM uses REPLACE "^(.+)$" "`\\1`")
+    list(JOIN uses ", " uses)
+  else()
+    set(uses "nothing of ours")
+  endif()
+  set(never "${FLOODWAVE_LAYER_NEVER_${layer}}")
+  if(never)
+    list(TRANSFORM never REPLACE "^(.+)$" "`\\1`")
+    list(JOIN never ", " never)
+    string(APPEND uses "; never linking ${never}")
+  endif()
+  string(APPEND table "| ${folder} | ${uses} | ${FLOODWAVE_LAYER_WHAT_${layer}} |\n")
+endforeach()
+string(APPEND table "${end_marker}")
+
+file(READ "${README}" readme)
+string(FIND "${readme}" "${begin_marker}" begin)
+string(FIND "${readme}" "${end_marker}" end)
+if(begin EQUAL -1 OR end EQUAL -1 OR end LESS begin)
+  message(FATAL_ERROR "${README} has no table of layers between the lines\n${begin_marker}\n${end_marker}")
+endif()
+string(LENGTH "${end_marker}" end_length)
+math(EXPR after "${end} + ${end_length}")
+math(EXPR shown_length "${after} - ${begin}")
+string(SUBSTRING "${readme}" ${begin} ${shown_length} shown)
+if(shown STREQUAL table)
+  message(STATUS "${README}: the table of layers is that of ${TABLE}")
+  return()
+endif()
+if(WRITE)
+  string(SUBSTRING "${readme}" 0 ${begin} before)
+  string(SUBSTRING "${readme}" ${after} -1 rest)
+  file(WRITE "${README}" "${before}${table}${rest}")
+  message(STATUS "${README}: the table of layers written from ${TABLE}")
+  return()
+endif()
+message(FATAL_ERROR "${README}: the table of layers is not that of ${TABLE}; "
+                    "write it again with cmake -DWRITE=ON -P tools/readme_layers.cmake. It should read:\n${table}")
