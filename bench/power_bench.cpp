@@ -38,8 +38,7 @@ void Run(benchmark::State& state, float y) {
     for (float R : radii) sum += Pow(R, y);
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<long>(radii.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(radii.size()));
 }
 
 float LibraryPow(float x, float y) { return ::powf(x, y); }
@@ -59,8 +58,7 @@ void PowFEachRun(benchmark::State& state, float y, const floodwave::Kernel& kern
     benchmark::DoNotOptimize(p.data());
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<long>(radii.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(radii.size()));
 }
 
 // On a shared machine the fastest repetition is the least disturbed one.
@@ -78,9 +76,10 @@ BENCHMARK(BM_powf_FourThirds)->ComputeStatistics("min", Fastest);
 // PowFEachRun/FourThirds_NAME for every kernel of the table this CPU runs.
 const bool kEachKernel = [] {
   for (const floodwave::Kernel* kernel : floodwave::AvailableKernels()) {
-    benchmark::RegisterBenchmark(
-        (std::string("PowFEachRun/FourThirds_") + kernel->name).c_str(),
-        [kernel](benchmark::State& state) { PowFEachRun(state, kFourThirds, *kernel); })
+    benchmark::RegisterBenchmark((std::string("PowFEachRun/FourThirds_") + kernel->name).c_str(),
+                                 [kernel](benchmark::State& state) {
+                                   PowFEachRun(state, kFourThirds, *kernel);
+                                 })
         ->ComputeStatistics("min", Fastest);
   }
   return true;

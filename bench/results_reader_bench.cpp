@@ -29,7 +29,7 @@ const std::string& ResultsFile() {
       const float T = static_cast<float>(i) * 0.125f;
       const float q = 38.296f + static_cast<float>(i % 997) * 0.25f;
       t += floodwave::text::FormatLayout(kStationRow, T, q, 2.0f, 1.368f, q * 0.9f, 2.1f, 1.3f, q * 0.8f,
-                                           2.2f, 1.2f);
+                                         2.2f, 1.2f);
     }
     return t;
   }();
@@ -57,7 +57,8 @@ void BM_CountLinesBaseline(benchmark::State& state) {
     std::size_t lines = 0;
     const char* p = text.data();
     const char* end = p + text.size();
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) !=
+           nullptr) {
       ++lines;
       ++p;
     }

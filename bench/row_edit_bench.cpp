@@ -48,9 +48,8 @@ void BM_StationRowLayout(benchmark::State& state) {
   std::size_t r = 0;
   for (auto _ : state) {
     const float* v = rows[r].v;
-    const std::size_t size =
-        floodwave::text::ComposeLayout(std::span<char>(buffer), kStationRow, v[0], v[1], v[2],
-                                         v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+    const std::size_t size = floodwave::text::ComposeLayout(std::span<char>(buffer), kStationRow, v[0], v[1],
+                                                            v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
     benchmark::DoNotOptimize(size);
     benchmark::DoNotOptimize(buffer.data());
     benchmark::ClobberMemory();

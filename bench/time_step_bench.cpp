@@ -72,9 +72,7 @@ void TimeSteps(benchmark::State& bench, const Kernel& kernel) {
   bench.counters["depth_at_node_51"] = state.h(1, 51);
 }
 
-void BM_TimeStep(benchmark::State& bench) {
-  TimeSteps(bench, ChooseKernel(std::getenv("FLOODWAVE_KERNEL")));
-}
+void BM_TimeStep(benchmark::State& bench) { TimeSteps(bench, ChooseKernel(std::getenv("FLOODWAVE_KERNEL"))); }
 BENCHMARK(BM_TimeStep);
 
 // TimeSteps/NAME for every kernel of the table this CPU runs.

@@ -32,8 +32,8 @@ using floodwave::testing::ReferenceFixed;
 using floodwave::testing::ReferenceInteger;
 using floodwave::testing::Stars;
 
-[[noreturn]] void Mismatch(const char* kind, int w, int d, std::uint32_t bits,
-                           const std::string& got, const std::string& want) {
+[[noreturn]] void Mismatch(const char* kind, int w, int d, std::uint32_t bits, const std::string& got,
+                           const std::string& want) {
   std::fprintf(stderr, "%s%d.%d of bits %08x: edited \"%s\", expected \"%s\"\n", kind, w, d,
                static_cast<unsigned>(bits), got.c_str(), want.c_str());
   std::abort();
@@ -91,7 +91,8 @@ void CheckAll(std::uint32_t bits, std::uint8_t choice) {
   const std::string got = Edited(w, [&](char* f) { EditFixed(f, w, d, value); });
   const std::string want = d < w ? ReferenceFixed(value, w, d) : Stars(w);
   if (got != want) Mismatch("F", w, d, bits, got, want);
-  const std::string integer = Edited(w, [&](char* f) { EditInteger(f, w, std::bit_cast<std::int32_t>(bits)); });
+  const std::string integer =
+      Edited(w, [&](char* f) { EditInteger(f, w, std::bit_cast<std::int32_t>(bits)); });
   if (integer != ReferenceInteger(std::bit_cast<std::int32_t>(bits), w)) {
     Mismatch("I", w, 0, bits, integer, ReferenceInteger(std::bit_cast<std::int32_t>(bits), w));
   }

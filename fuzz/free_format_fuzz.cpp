@@ -63,9 +63,7 @@ class MemoryLines final : public LineSource {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool IsAlnum(char c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsAlnum(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // A plain number: sign, digits with at most one point, optional exponent
 // (E, D, Q or a bare sign). Gives it in the form std::from_chars reads, and
@@ -121,8 +119,8 @@ std::optional<PlainNumber> LoneNumber(const std::string& line) {
 
 void CheckReal(const PlainNumber& number, int status, float value) {
   float expected = 0;
-  const auto [end, ec] = std::from_chars(number.text.data(), number.text.data() + number.text.size(),
-                                         expected);
+  const auto [end, ec] =
+      std::from_chars(number.text.data(), number.text.data() + number.text.size(), expected);
   if (end != number.text.data() + number.text.size()) Fail("reference did not read the number");
   if (ec != std::errc{}) return;  // beyond or below the single range: the reader's own rules
   if (status != 0) Fail("a plain real number was refused");
@@ -132,8 +130,8 @@ void CheckReal(const PlainNumber& number, int status, float value) {
 void CheckInteger(const PlainNumber& number, int status, std::int32_t value) {
   if (number.integral) {
     long long expected = 0;
-    const auto [end, ec] = std::from_chars(number.text.data(),
-                                           number.text.data() + number.text.size(), expected);
+    const auto [end, ec] =
+        std::from_chars(number.text.data(), number.text.data() + number.text.size(), expected);
     if (end != number.text.data() + number.text.size()) Fail("reference did not read the integer");
     if (ec == std::errc{} && expected >= INT32_MIN && expected <= INT32_MAX) {
       if (status != 0 || value != expected) Fail("integer read wrongly");
@@ -143,8 +141,7 @@ void CheckInteger(const PlainNumber& number, int status, std::int32_t value) {
     return;
   }
   double exact = 0;
-  const auto [end, ec] = std::from_chars(number.text.data(), number.text.data() + number.text.size(),
-                                         exact);
+  const auto [end, ec] = std::from_chars(number.text.data(), number.text.data() + number.text.size(), exact);
   if (end != number.text.data() + number.text.size()) Fail("reference did not read the number");
   if (ec != std::errc{}) return;
   const double truncated = std::trunc(exact);
@@ -195,8 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryLines source(lines);
   const int status = ParseFree(source, items);
 
-  if (status != 0 && status != kMalformedValue && status != kUnconvertibleValue &&
-      status != kEndOfFile) {
+  if (status != 0 && status != kMalformedValue && status != kUnconvertibleValue && status != kEndOfFile) {
     Fail("unexpected status");
   }
   std::uint8_t after[16];

@@ -70,8 +70,7 @@ double NearestDouble(mpfr_ptr v, bool exact, mpfr_exp_t margin_exp) {
   mpfr_set_ui_2exp(margin.get(), 1, margin_exp, MPFR_RNDN);
   mpfr_sub(below.get(), below.get(), margin.get(), MPFR_RNDN);
   mpfr_add(above.get(), above.get(), margin.get(), MPFR_RNDN);
-  if (mpfr_get_d(below.get(), MPFR_RNDN) != d ||
-      mpfr_get_d(above.get(), MPFR_RNDN) != d) {
+  if (mpfr_get_d(below.get(), MPFR_RNDN) != d || mpfr_get_d(above.get(), MPFR_RNDN) != d) {
     Fail("a value lies too close to a rounding boundary to round safely");
   }
   return d;
@@ -92,16 +91,12 @@ DoubleDouble NearestDoubleDouble(const std::function<void(mpfr_ptr)>& compute) {
   return {hi, lo};
 }
 
-double Nearest(const std::function<void(mpfr_ptr)>& compute) {
-  return NearestDoubleDouble(compute).hi;
-}
+double Nearest(const std::function<void(mpfr_ptr)>& compute) { return NearestDoubleDouble(compute).hi; }
 
 // ---- the rules ---------------------------------------------------------------
 
 // The least float of subinterval i of the logarithm reduction, as bits.
-std::uint32_t SubintervalStart(std::uint32_t i) {
-  return pd::kLogOffset + (i << (23 - pd::kLogTableBits));
-}
+std::uint32_t SubintervalStart(std::uint32_t i) { return pd::kLogOffset + (i << (23 - pd::kLogTableBits)); }
 
 float FloatOfBits(std::uint32_t bits) {
   float f;
@@ -232,8 +227,7 @@ void WriteLogTable(std::FILE* out, const Invcs& invc) {
                pd::kLogInvcFractionBits, pd::kLogInvcFractionBits);
   for (std::size_t i = 0; i < pd::kLogTableSize; ++i) {
     const DoubleDouble c = Log2c(invc[i]);
-    std::fprintf(out, "    {%s, %s, %s},\n", Hex(invc[i]).c_str(), Hex(c.hi).c_str(),
-                 Hex(c.lo).c_str());
+    std::fprintf(out, "    {%s, %s, %s},\n", Hex(invc[i]).c_str(), Hex(c.hi).c_str(), Hex(c.lo).c_str());
   }
   std::fprintf(out, "}};\n\n");
 }
@@ -272,8 +266,7 @@ void WritePolynomials(std::FILE* out) {
   std::fprintf(out, "};\n\n");
 }
 
-void WriteFixedExponent(std::FILE* out, const char* name, std::uint32_t ybits,
-                        const Invcs& invc) {
+void WriteFixedExponent(std::FILE* out, const char* name, std::uint32_t ybits, const Invcs& invc) {
   const double y = static_cast<double>(FloatOfBits(ybits));
   std::fprintf(out, "inline constexpr FixedExponentTables %s = {\n    {{\n", name);
   for (std::int32_t k = pd::kFixedMinK; k <= pd::kFixedMaxK; ++k) {
@@ -413,8 +406,7 @@ int main(int argc, char** argv) {
   }
   const bool written = std::fwrite(text, 1, size, out) == size && std::fflush(out) == 0;
   if ((path != nullptr && std::fclose(out) != 0) || !written) {
-    std::fprintf(stderr, "gen_power_tables: %s: cannot write\n",
-                 path != nullptr ? path : "standard output");
+    std::fprintf(stderr, "gen_power_tables: %s: cannot write\n", path != nullptr ? path : "standard output");
     return 1;
   }
   return 0;

@@ -27,8 +27,8 @@ std::string ChannelFault(const RunData& run) {
     const char* name;
     const char* what;
     float value;
-    bool positive;   // must be above zero
-    bool signless;   // must not be below zero
+    bool positive;  // must be above zero
+    bool signless;  // must not be below zero
   };
   const Answer answers[] = {
       {"B", "bottom width", run.B, false, true},

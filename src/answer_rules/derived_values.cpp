@@ -18,8 +18,7 @@ SpaceDivision ComputeSpaceStep(float LT, std::int32_t NDIV) {
 
 TimeStepLimit ComputeDTMAX(float DX, float Uo, float hn) {
   const double c = WaveCelerity(hn);
-  const float DTMAX =
-      static_cast<float>(static_cast<double>(DX) / (std::fabs(static_cast<double>(Uo)) + c));
+  const float DTMAX = static_cast<float>(static_cast<double>(DX) / (std::fabs(static_cast<double>(Uo)) + c));
   return {static_cast<float>(c), DTMAX};
 }
 

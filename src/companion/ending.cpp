@@ -43,8 +43,8 @@ constexpr auto kRecords = Records<RecordCount(Block)>(Block);
 
 // Indexed by Ending: the names are part of the summary CSV and the study
 // table, which scripts read.
-constexpr std::array<std::string_view, 5> kEndingNames = {"normal", "depth", "courant",
-                                                          "time_step_too_small", "cut"};
+constexpr std::array<std::string_view, 5> kEndingNames = {"normal", "depth", "courant", "time_step_too_small",
+                                                          "cut"};
 
 }  // namespace
 

@@ -15,9 +15,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-double FieldValue::value() const {
-  return static_cast<double>(scaled) / kPow10[decimals];
-}
+double FieldValue::value() const { return static_cast<double>(scaled) / kPow10[decimals]; }
 
 std::optional<FieldValue> ParseField(std::string_view field, int decimals) {
   if (field.empty() || decimals > 9) return std::nullopt;
@@ -33,8 +31,7 @@ std::optional<FieldValue> ParseField(std::string_view field, int decimals) {
     v.kind = FieldValue::Kind::kStars;
     return v;
   }
-  if (text == "NaN" || text == "Infinity" || text == "-Infinity" || text == "Inf" ||
-      text == "-Inf") {
+  if (text == "NaN" || text == "Infinity" || text == "-Infinity" || text == "Inf" || text == "-Inf") {
     v.kind = FieldValue::Kind::kNotFinite;
     return v;
   }

@@ -11,14 +11,14 @@ namespace floodwave::companion {
 
 struct FieldValue {
   enum class Kind {
-    kNumber,  // digits
-    kStars,   // the value did not fit its field
+    kNumber,     // digits
+    kStars,      // the value did not fit its field
     kNotFinite,  // NaN, Infinity or -Infinity
   };
   Kind kind = Kind::kStars;
   std::int64_t scaled = 0;  // the value times 10^decimals
   int decimals = 0;
-  std::string_view text;    // the field without its leading blanks
+  std::string_view text;  // the field without its leading blanks
 
   bool known() const { return kind == Kind::kNumber; }
   double value() const;

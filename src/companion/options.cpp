@@ -23,8 +23,8 @@ std::vector<std::string> ParsedOptions::Values(std::string_view name) const {
   return found;
 }
 
-std::optional<ParsedOptions> ParseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs,
-                                          std::string& complaint) {
+std::optional<ParsedOptions> ParseOptions(std::span<const std::string> args,
+                                          std::span<const OptionSpec> specs, std::string& complaint) {
   ParsedOptions parsed;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
@@ -45,7 +45,8 @@ std::optional<ParsedOptions> ParseOptions(std::span<const std::string> args, std
         joined = arg.substr(eq + 1);
       }
     }
-    const auto option = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
+    const auto option =
+        std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
     if (option == specs.end() || (option->value.empty() && joined)) {
       complaint = "unknown option " + arg;
       return std::nullopt;

@@ -17,8 +17,8 @@
 namespace floodwave::companion {
 
 struct OptionSpec {
-  std::string_view name;   // "-o", "--csv", "--force"
-  std::string_view value;  // what it takes, as the complaint names it ("a file name"); empty for a flag
+  std::string_view name;    // "-o", "--csv", "--force"
+  std::string_view value;   // what it takes, as the complaint names it ("a file name"); empty for a flag
   bool repeatable = false;  // an option with a value that may be given again, each value kept
 };
 
@@ -36,7 +36,7 @@ struct ParsedOptions {
 
 // The options, or nothing with `complaint` set: "NAME needs a file name",
 // "NAME given twice", "unknown option ARG". A value is never empty.
-std::optional<ParsedOptions> ParseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs,
-                                          std::string& complaint);
+std::optional<ParsedOptions> ParseOptions(std::span<const std::string> args,
+                                          std::span<const OptionSpec> specs, std::string& complaint);
 
 }  // namespace floodwave::companion

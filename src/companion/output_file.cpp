@@ -139,7 +139,12 @@ bool OutputFile::Open() {
     error_ = Reason();
     return false;
   }
-  ::fchmod(fd_, 0666 & ~[] { const mode_t m = ::umask(0); ::umask(m); return m; }());
+  ::fchmod(
+      fd_, 0666 & ~[] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+      }());
   temp_ = pattern;
   return true;
 }

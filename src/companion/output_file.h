@@ -37,7 +37,10 @@ class OutputFile {
   std::optional<std::string> WrittenSoFar();
   // Flushes and puts the file under its name. False with error() set when
   // a write failed or the name was taken meanwhile.
-  bool Commit() { OutputFile* self = this; return CommitTogether({&self, 1}) == nullptr; }
+  bool Commit() {
+    OutputFile* self = this;
+    return CommitTogether({&self, 1}) == nullptr;
+  }
   const std::string& error() const { return error_; }
 
   // Commits every output, files first: when a file cannot be written
@@ -56,7 +59,7 @@ class OutputFile {
   std::string path_;
   std::string temp_;
   std::string previous_;  // a hard link to the file replaced, until the set stands
-  int temp_slot_ = -1;      // the hidden files' places among those a signal removes
+  int temp_slot_ = -1;    // the hidden files' places among those a signal removes
   int previous_slot_ = -1;
   bool placed_ = false;
   bool replace_;

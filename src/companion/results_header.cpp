@@ -45,13 +45,13 @@ std::optional<int> ResultsHeader::Node(int k) const {
 }
 
 const FieldValue& ResultsHeader::Distance(int k) const {
-  static constexpr Field kX[] = {header_fields::kFieldX1, header_fields::kFieldX2,
-                                 header_fields::kFieldX3};
+  static constexpr Field kX[] = {header_fields::kFieldX1, header_fields::kFieldX2, header_fields::kFieldX3};
   return fields_[kX[k - 1]];
 }
 
 std::optional<std::string> HeaderReader::Take(int number, std::string_view line) {
-  constexpr std::string_view kNotResults = "not a floodwave results file (its first line is not the results title)";
+  constexpr std::string_view kNotResults =
+      "not a floodwave results file (its first line is not the results title)";
   if (line.size() > kLength) {
     if (number == 1) return std::string(kNotResults);
     return "a header line holds 131 characters; this one has " + std::to_string(line.size());
@@ -79,9 +79,8 @@ HeaderReader::Finished HeaderReader::Finish() {
     const auto& f = kFields[k];
     const std::string_view line =
         std::string_view(*page).substr(static_cast<std::size_t>(f.place.line - 1) * kLength, kLength);
-    const std::string_view columns =
-        line.substr(static_cast<std::size_t>(f.place.from - 1),
-                    static_cast<std::size_t>(f.place.to - f.place.from + 1));
+    const std::string_view columns = line.substr(static_cast<std::size_t>(f.place.from - 1),
+                                                 static_cast<std::size_t>(f.place.to - f.place.from + 1));
     const std::optional<FieldValue> v = ParseField(columns, f.decimals);
     if (!v) {
       done.line = f.place.line;
@@ -100,9 +99,10 @@ HeaderReader::Finished HeaderReader::Finish() {
     if (x.known() || !node || *node < 1 || !DX.known() || DX.scaled < 0 || DX.decimals != 3) continue;
     x.scaled = static_cast<std::int64_t>(*node - 1) * DX.scaled;
     x.kind = FieldValue::Kind::kNumber;
-    auto text = std::make_shared<const std::string>(std::to_string(x.scaled / 1000) + "." +
-                                                    std::string(1, static_cast<char>('0' + x.scaled % 1000 / 100)) +
-                                                    std::to_string(x.scaled % 100 / 10) + std::to_string(x.scaled % 10));
+    auto text = std::make_shared<const std::string>(
+        std::to_string(x.scaled / 1000) + "." +
+        std::string(1, static_cast<char>('0' + x.scaled % 1000 / 100)) + std::to_string(x.scaled % 100 / 10) +
+        std::to_string(x.scaled % 10));
     x.text = *text;
     header.computed_[static_cast<std::size_t>(k - 1)] = std::move(text);
   }

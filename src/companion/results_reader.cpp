@@ -126,15 +126,16 @@ void Parser::NoteUnknownFields() {
     if (v.known()) {
       for (int station = 1; station <= 3; ++station) {
         if (&result_.header->Distance(station) == &v && result_.header->DistanceComputed(station)) {
-          result_.notes.push_back({entry.place.line, "the header page shows asterisks for " + std::string(entry.name) +
-                                                        "; the distance is taken as (node - 1) * DX = " +
-                                                        std::string(v.text) + " m"});
+          result_.notes.push_back(
+              {entry.place.line, "the header page shows asterisks for " + std::string(entry.name) +
+                                     "; the distance is taken as (node - 1) * DX = " + std::string(v.text) +
+                                     " m"});
         }
       }
       continue;
     }
     result_.notes.push_back({entry.place.line, "the header page does not give " + std::string(entry.name) +
-                                                  " (shown as \"" + std::string(v.text) + "\")"});
+                                                   " (shown as \"" + std::string(v.text) + "\")"});
   }
 }
 
@@ -161,7 +162,8 @@ bool Parser::RowOrEnd(std::string_view line, bool complete) {
   if (!complete) {
     // A run that was interrupted, or a disk that filled up, leaves the
     // last row unfinished: the rows before it stand.
-    result_.warnings.push_back({number_, "the file ends in the middle of a line; the incomplete line is left out"});
+    result_.warnings.push_back(
+        {number_, "the file ends in the middle of a line; the incomplete line is left out"});
     return true;
   }
   for (Ending e : {Ending::kNormal, Ending::kDepth, Ending::kCourant, Ending::kTimeStepTooSmall}) {
@@ -189,8 +191,8 @@ bool Parser::EndLine(std::string_view line, bool complete) {
   // The normal end begins with two empty records, which the stop blocks
   // never do: while they are all that has been read, the ending is open.
   if (end_record_ >= records.size() || records[end_record_] != line) {
-    Fail(number_, "does not match the message that ends a results file: \"" +
-                      std::string(line.substr(0, 60)) + "\"");
+    Fail(number_,
+         "does not match the message that ends a results file: \"" + std::string(line.substr(0, 60)) + "\"");
     return false;
   }
   ++end_record_;
@@ -226,8 +228,8 @@ ReadResult Parser::Finish() {
     }
   }
   if (result_.ending == Ending::kCut) {
-    result_.warnings.push_back({0, "no end message: the run was cut short after " +
-                                       std::to_string(result_.rows) + " rows"});
+    result_.warnings.push_back(
+        {0, "no end message: the run was cut short after " + std::to_string(result_.rows) + " rows"});
   }
   return std::move(result_);
 }

@@ -36,14 +36,14 @@ struct Note {
 
 struct ReadResult {
   bool ok = false;
-  Note error;                  // when not ok: where and what
+  Note error;  // when not ok: where and what
   std::optional<ResultsHeader> header;
   Ending ending = Ending::kCut;
   std::int64_t rows = 0;
   std::optional<FieldValue> last_time;  // of the last row, when printed
   std::string last_time_text;           // its text, kept past the row
-  std::vector<Note> warnings;  // a cut file, a partial line
-  std::vector<Note> notes;     // values the file does not give
+  std::vector<Note> warnings;           // a cut file, a partial line
+  std::vector<Note> notes;              // values the file does not give
 };
 
 // The rows go to `on_row` in file order; the header goes to `on_header`

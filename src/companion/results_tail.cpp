@@ -30,8 +30,8 @@ const std::array<EndBlock, 4>& EndBlocks() {
 std::optional<double> RowTime(std::string_view line) {
   if (line.size() != static_cast<std::size_t>(kStationRowLength)) return std::nullopt;
   const text::FieldColumns& T = kStationRowColumns[0];
-  std::string_view field = line.substr(static_cast<std::size_t>(T.from - 1),
-                                       static_cast<std::size_t>(T.to - T.from + 1));
+  std::string_view field =
+      line.substr(static_cast<std::size_t>(T.from - 1), static_cast<std::size_t>(T.to - T.from + 1));
   while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
   double value = 0;
   const auto result = std::from_chars(field.data(), field.data() + field.size(), value);

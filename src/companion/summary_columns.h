@@ -112,12 +112,14 @@ inline constexpr std::size_t kStudyColumnCount = IndexOf(kLastStudyColumn) - Ind
 // The figures drawn against the varied parameters: every station column
 // from the peak discharge on (not where the station lies), counted from
 // kFirstStudyColumn.
-inline constexpr std::size_t kFirstFigure = IndexOf(SummaryColumn::kPeakDischarge) - IndexOf(kFirstStudyColumn);
+inline constexpr std::size_t kFirstFigure =
+    IndexOf(SummaryColumn::kPeakDischarge) - IndexOf(kFirstStudyColumn);
 
 // The names of the study's columns, in order.
 inline constexpr std::array<std::string_view, kStudyColumnCount> kStudyColumnNames = [] {
   std::array<std::string_view, kStudyColumnCount> names{};
-  for (std::size_t k = 0; k < kStudyColumnCount; ++k) names[k] = kSummaryColumnNames[IndexOf(kFirstStudyColumn) + k];
+  for (std::size_t k = 0; k < kStudyColumnCount; ++k)
+    names[k] = kSummaryColumnNames[IndexOf(kFirstStudyColumn) + k];
   return names;
 }();
 

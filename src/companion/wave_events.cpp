@@ -64,8 +64,8 @@ void OscillationDetector::Add(double place, double value) {
 }
 
 bool IsPeak(const LargestPlace& place) {
-  return !place.unstable && !place.stopped_while_inflow_rises && place.row > 0 && place.row + 1 < place.rows && place.known_before &&
-         place.known_after;
+  return !place.unstable && !place.stopped_while_inflow_rises && place.row > 0 &&
+         place.row + 1 < place.rows && place.known_before && place.known_after;
 }
 
 PeakStatus PeakStatusOf(const LargestPlace& place, std::optional<bool> arrived) {
@@ -75,8 +75,9 @@ PeakStatus PeakStatusOf(const LargestPlace& place, std::optional<bool> arrived) 
   if (place.row + 1 == place.rows && place.row > 0) return PeakStatus::kRisingAtEnd;
   if (place.row == 0) return arrived ? PeakStatus::kGap : PeakStatus::kNotArrived;
   if (IsPeak(place)) return PeakStatus::kPeak;
-  return place.stopped_while_inflow_rises && place.known_before && place.known_after ? PeakStatus::kRisingAtEnd
-                                                                                      : PeakStatus::kGap;
+  return place.stopped_while_inflow_rises && place.known_before && place.known_after
+             ? PeakStatus::kRisingAtEnd
+             : PeakStatus::kGap;
 }
 
 const char* PeakStatusName(PeakStatus status) {

@@ -27,9 +27,9 @@ struct RunData {
   float TDECAY = 0;  // t'', time from the peak back to Qo, s
   std::int32_t NDIV = 0;
   std::int32_t NN = 0;
-  float DX = 0;      // space step, m
-  float DT = 0;      // time step, s
-  float TMAX = 0;    // duration, s
+  float DX = 0;    // space step, m
+  float DT = 0;    // time step, s
+  float TMAX = 0;  // duration, s
   std::array<std::int32_t, 3> NSTAT{0, 0, 0};
   std::int32_t NFREQ = 0;
   std::array<char, kOutfileLength> OUTFILE{};

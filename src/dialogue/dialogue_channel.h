@@ -38,8 +38,7 @@ void ShowBlock(const Block& block, const Values&... values) {
 // handed back, and the question sequence brings the prompt back. An answer
 // that supplies no value leaves a target as it was.
 template <class Prompt, class... Values>
-int AskNumbers(std::span<const text::FreeItem> targets, const Prompt& prompt,
-               const Values&... values) {
+int AskNumbers(std::span<const text::FreeItem> targets, const Prompt& prompt, const Values&... values) {
   const textio::ActiveCall call("AskNumber");
   ShowBlock(prompt, values...);
   return textio::ReadFree(targets);

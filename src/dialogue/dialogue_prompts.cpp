@@ -17,46 +17,54 @@ using namespace textio;
 
 // Every channel prompt is 53 characters, so that the symbols line up and
 // every answer is typed from column 54 on.
-constexpr text::Layout<text::Lit<" WIDTH OF THE CHANNEL ?                      B (m) = ">, text::Dollar> kAskB{};
-constexpr text::Layout<text::Lit<" SLOPE OF SIDES OF CROSS SECTION ?           m (-) = ">, text::Dollar> kAskM{};
-constexpr text::Layout<text::Lit<" CHANNEL SLOPE ?                            Jf (-) = ">, text::Dollar> kAskJf{};
-constexpr text::Layout<text::Lit<" MANNING COEFFICIENT ?                n (m^-1/3 s) = ">, text::Dollar> kAskN{};
-constexpr text::Layout<text::Lit<" UNIFORM FLOW DEPTH ?                       hn (m) = ">, text::Dollar> kAskHn{};
-constexpr text::Layout<text::Lit<" TOTAL LENGTH OF CHANNEL ?                  LT (m) = ">, text::Dollar> kAskLT{};
+constexpr text::Layout<text::Lit<" WIDTH OF THE CHANNEL ?                      B (m) = ">, text::Dollar>
+    kAskB{};
+constexpr text::Layout<text::Lit<" SLOPE OF SIDES OF CROSS SECTION ?           m (-) = ">, text::Dollar>
+    kAskM{};
+constexpr text::Layout<text::Lit<" CHANNEL SLOPE ?                            Jf (-) = ">, text::Dollar>
+    kAskJf{};
+constexpr text::Layout<text::Lit<" MANNING COEFFICIENT ?                n (m^-1/3 s) = ">, text::Dollar>
+    kAskN{};
+constexpr text::Layout<text::Lit<" UNIFORM FLOW DEPTH ?                       hn (m) = ">, text::Dollar>
+    kAskHn{};
+constexpr text::Layout<text::Lit<" TOTAL LENGTH OF CHANNEL ?                  LT (m) = ">, text::Dollar>
+    kAskLT{};
 
 constexpr text::Layout<text::Lit<" TIME TO THE PEAK ?          t' (s) = ">, text::Dollar> kAskTPeak{};
 constexpr text::Layout<text::Lit<" PEAK DISCHARGE ?     QMAX (m3/s) = ">, text::Dollar> kAskQMax{};
 constexpr text::Layout<text::Lit<" TIME OF DECAY ?       t'' (s) = ">, text::Dollar> kAskTDecay{};
 
-constexpr text::Layout<text::Slash,
-                 text::Lit<" READING OF DATA CONCERNING THE SPATIAL STEP, DX :">, text::Slash,
-                 text::Lit<" THE CHANNEL LENGTH IS                              LT (m) = ">, text::F<7, 2>, text::Slash,
-                 text::Lit<" MAXIMUM NUMBER OF STEPS ALLOWED BY THE PROGRAM,    MAXDIV = ">, text::I<3>, text::Slash,
-                 text::Lit<" THE MINIMUM VALUE OF DX IS,                    LT / MAXDIV = ">, text::F<7, 2>,
-                 text::Lit<"(m)">, text::Slash, text::Slash,
-                 text::Lit<" (Important note! In you want to have more steps modify">, text::Slash,
-                 text::Lit<"  the value of the parameter MAXDIV on the main program)">, text::Slash, text::Slash,
-                 text::Lit<" DO YOU AGREE WITH THIS VALUE ? ANSWER O/CR OR N = ">, text::Dollar>
+constexpr text::Layout<
+    text::Slash, text::Lit<" READING OF DATA CONCERNING THE SPATIAL STEP, DX :">, text::Slash,
+    text::Lit<" THE CHANNEL LENGTH IS                              LT (m) = ">, text::F<7, 2>, text::Slash,
+    text::Lit<" MAXIMUM NUMBER OF STEPS ALLOWED BY THE PROGRAM,    MAXDIV = ">, text::I<3>, text::Slash,
+    text::Lit<" THE MINIMUM VALUE OF DX IS,                    LT / MAXDIV = ">, text::F<7, 2>,
+    text::Lit<"(m)">, text::Slash, text::Slash,
+    text::Lit<" (Important note! In you want to have more steps modify">, text::Slash,
+    text::Lit<"  the value of the parameter MAXDIV on the main program)">, text::Slash, text::Slash,
+    text::Lit<" DO YOU AGREE WITH THIS VALUE ? ANSWER O/CR OR N = ">, text::Dollar>
     kDivision{};
 
 constexpr text::Layout<text::Lit<" WHAT IS THE NUMBER OF STEPS,  NDIV ? = ">, text::Dollar> kAskNDiv{};
 
 constexpr text::Layout<text::Lit<" WHICH IS THE VALUE OF DT (s) ? = ">, text::Dollar> kAskDT{};
 
-constexpr text::Layout<text::Slash, text::Slash, text::Lit<" INPUT THE COMPUTATION TIME, TMAX (s) ? = ">, text::Dollar>
+constexpr text::Layout<text::Slash, text::Slash, text::Lit<" INPUT THE COMPUTATION TIME, TMAX (s) ? = ">,
+                       text::Dollar>
     kAskTMax{};
 
-constexpr text::Layout<text::Slash, text::Slash,
-                 text::Lit<" YOU HAVE ">, text::I<3>, text::Lit<" STATIONS ALONG THE CHANNEL;">, text::Slash,
-                 text::Lit<" WHERE DO YOU WANT TO HAVE THE RESULTS ?">, text::Slash,
-                 text::Lit<" WRITE THE NUMBERS OF 3 STATIONS IN FREE FOMAT = ">, text::Dollar>
+constexpr text::Layout<text::Slash, text::Slash, text::Lit<" YOU HAVE ">, text::I<3>,
+                       text::Lit<" STATIONS ALONG THE CHANNEL;">, text::Slash,
+                       text::Lit<" WHERE DO YOU WANT TO HAVE THE RESULTS ?">, text::Slash,
+                       text::Lit<" WRITE THE NUMBERS OF 3 STATIONS IN FREE FOMAT = ">, text::Dollar>
     kAskStations{};
 
 constexpr text::Layout<text::Slash, text::Slash,
-                 text::Lit<" AT WHICH FREQUENCY DO YOU WANT TO WRITE YOUR RESULTS ? = ">, text::Dollar>
+                       text::Lit<" AT WHICH FREQUENCY DO YOU WANT TO WRITE YOUR RESULTS ? = ">, text::Dollar>
     kAskFrequency{};
 
-constexpr text::Layout<text::Slash, text::Slash, text::Lit<" NAME OF THE OUTPUT FILE ? = ">, text::Dollar> kAskFileName{};
+constexpr text::Layout<text::Slash, text::Slash, text::Lit<" NAME OF THE OUTPUT FILE ? = ">, text::Dollar>
+    kAskFileName{};
 
 }  // namespace
 

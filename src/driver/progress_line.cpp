@@ -67,8 +67,7 @@ void ProgressLine::Look(float T) {
   // T = 0 first. (The row test works from the accumulated time and may
   // now and then fall one level off; the count is for a person's eye.)
   const std::int64_t rows =
-      NFREQ_ > 0 ? static_cast<std::int64_t>((levels_ - 1) / static_cast<std::uint64_t>(NFREQ_)) + 1
-                 : 0;
+      NFREQ_ > 0 ? static_cast<std::int64_t>((levels_ - 1) / static_cast<std::uint64_t>(NFREQ_)) + 1 : 0;
   const double elapsed = std::chrono::duration<double>(now - start_).count();
   textio::ShowStatusLine(ProgressText(T, TMAX_, rows, elapsed));
 }

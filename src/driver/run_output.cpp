@@ -71,15 +71,9 @@ void RunOutput::Stopped(RunStop why) {
   progress_.End();
   textio::ActiveCall call("ShowRunStop");
   switch (why) {
-    case RunStop::kDepth:
-      ToConsoleAndResults(run_end_blocks::kDepthStop);
-      break;
-    case RunStop::kCourant:
-      ToConsoleAndResults(run_end_blocks::kCourantStop);
-      break;
-    case RunStop::kTimeFrozen:
-      ToConsoleAndResults(run_end_blocks::kTimeFrozenStop);
-      break;
+    case RunStop::kDepth: ToConsoleAndResults(run_end_blocks::kDepthStop); break;
+    case RunStop::kCourant: ToConsoleAndResults(run_end_blocks::kCourantStop); break;
+    case RunStop::kTimeFrozen: ToConsoleAndResults(run_end_blocks::kTimeFrozenStop); break;
   }
   // The pause: one line from the console, whatever it holds, then the stop
   // with exit status 0. The end of the input ends the program through its

@@ -28,8 +28,7 @@ void SetInitialState(const RunData& run, FlowState& state) {
 //        = Qo                                       afterwards
 // The tests are ordered comparisons in this order: at T = TPEAK the rising
 // limb gives QMAX, at T = TPEAK + TDECAY the base flow is exact.
-double InflowHydrograph(float TPEAK, float QMAX, float TDECAY, float T,
-                        float Qo) {
+double InflowHydrograph(float TPEAK, float QMAX, float TDECAY, float T, float Qo) {
   if (TPEAK >= T) {
     const double rise = static_cast<double>(QMAX) - Qo;
     return ((rise * T) / TPEAK) + Qo;

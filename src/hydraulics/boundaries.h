@@ -24,8 +24,7 @@ void SetInitialState(const RunData& run, FlowState& state);
 // t'' = TDECAY and stays at Qo afterwards. The inflow at time T (the time
 // of the new level), not rounded: node 1 stores it rounded and divides it
 // unrounded by the area.
-double InflowHydrograph(float TPEAK, float QMAX, float TDECAY, float T,
-                        float Qo);
+double InflowHydrograph(float TPEAK, float QMAX, float TDECAY, float T, float Qo);
 
 // Node 1 with the inflow Qin (unrounded). Nothing when NN < 2.
 void UpdateUpstreamNode(const Scheme& s, double Qin, FlowState& state);

@@ -31,9 +31,7 @@ struct ScalarLane {
   static ScalarLane Broadcast(double x) { return {x}; }
   static ScalarLane Load(const double* at) { return {*at}; }
   static ScalarLane Widen(const float* at) { return {*at}; }
-  static ScalarLane PowFourThirds(const float* R) {
-    return {PowF(*R, kFourThirds)};
-  }
+  static ScalarLane PowFourThirds(const float* R) { return {PowF(*R, kFourThirds)}; }
   void Store(double* at) const { *at = v; }
   void StoreRounded(float* at) const { *at = static_cast<float>(v); }
 };
@@ -53,9 +51,7 @@ void TakeCurrentLevel(const FlowState& state, int NN, InteriorScratch& w) {
   }
 }
 
-void RunPasses(const Scheme& s, int end, InteriorScratch& w) {
-  Passes<ScalarLane>(s, end, w);
-}
+void RunPasses(const Scheme& s, int end, InteriorScratch& w) { Passes<ScalarLane>(s, end, w); }
 
 // No first look: the node-by-node search for a failed check always runs.
 bool AnyCheckMayFail(const Scheme&, const InteriorScratch&) { return true; }

@@ -46,10 +46,10 @@ void MarchInTime(const Scheme& scheme, FlowState& state, RunObserver& observer);
 // What one pass of the loop gave: a new level at the new time, or the end
 // of the run.
 enum class Advance {
-  kStepped,     // T is the new time and the current level holds its state
-  kFinished,    // the next time would pass TMAX: T and the state unchanged
-  kDepth,       // a run check failed (RunStop): the current level keeps
-  kCourant,     //   the old time, T unchanged
+  kStepped,   // T is the new time and the current level holds its state
+  kFinished,  // the next time would pass TMAX: T and the state unchanged
+  kDepth,     // a run check failed (RunStop): the current level keeps
+  kCourant,   //   the old time, T unchanged
   kTimeFrozen,
 };
 

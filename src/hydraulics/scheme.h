@@ -80,10 +80,10 @@ struct Kernel;
 //   fourDT   = 4*DT                  (Courant check)
 struct Scheme {
   const Kernel* kernel = nullptr;  // never null from MakeScheme
-  std::int32_t NN = 0;  // nodes in use, never above the node capacity
-  double DT = 0;        // the run's time step, a float: exact here
+  std::int32_t NN = 0;             // nodes in use, never above the node capacity
+  double DT = 0;                   // the run's time step, a float: exact here
   double DX = 0;
-  float TMAX = 0;       // duration
+  float TMAX = 0;  // duration
   // the inflow hydrograph (boundaries.h)
   float TPEAK = 0;
   float QMAX = 0;

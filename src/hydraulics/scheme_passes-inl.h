@@ -15,8 +15,7 @@
 // the name): the guard flips with HWY_TARGET_TOGGLE, and the templates go
 // into the target's namespace, so that each target compiles them for its
 // own instruction set.
-#if defined(FLOODWAVE_HYDRAULICS_SCHEME_PASSES_INL_H_) == \
-    defined(HWY_TARGET_TOGGLE)
+#if defined(FLOODWAVE_HYDRAULICS_SCHEME_PASSES_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef FLOODWAVE_HYDRAULICS_SCHEME_PASSES_INL_H_
 #undef FLOODWAVE_HYDRAULICS_SCHEME_PASSES_INL_H_
 #else

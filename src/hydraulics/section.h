@@ -24,12 +24,12 @@ namespace floodwave {
 // that depend only on them. The roots are the same double values whether
 // they are taken once here or inside every formula.
 struct Section {
-  float B = 0;   // bottom width, m
-  float m = 0;   // side slope
-  float Jf = 0;  // bottom slope, the energy slope of the uniform flow
-  float n = 0;   // Manning coefficient
-  double side = 1;     // sqrt(m*m + 1), length of a side per unit of height
-  double sqrtJf = 0;   // sqrt(Jf)
+  float B = 0;        // bottom width, m
+  float m = 0;        // side slope
+  float Jf = 0;       // bottom slope, the energy slope of the uniform flow
+  float n = 0;        // Manning coefficient
+  double side = 1;    // sqrt(m*m + 1), length of a side per unit of height
+  double sqrtJf = 0;  // sqrt(Jf)
 };
 
 Section MakeSection(float B, float m, float Jf, float n);

@@ -35,8 +35,8 @@
 // The targets of the table below. Highway's fallback target holds no
 // kernel (the plain one takes its place), nor do the scalable ones, whose
 // vector length is known only at run time.
-#if HWY_TARGET == HWY_SSSE3 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_AVX2 || \
-    HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_NEON
+#if HWY_TARGET == HWY_SSSE3 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_AVX3 || \
+    HWY_TARGET == HWY_NEON
 #define FLOODWAVE_VECTOR_TARGET 1
 #else
 #define FLOODWAVE_VECTOR_TARGET 0
@@ -60,13 +60,9 @@ struct VectorLane {
 
   static VectorLane Broadcast(double x) { return {hn::Set(D(), x)}; }
   static VectorLane Load(const double* at) { return {hn::LoadU(D(), at)}; }
-  static VectorLane Widen(const float* at) {
-    return {hn::PromoteTo(D(), hn::LoadU(DF(), at))};
-  }
+  static VectorLane Widen(const float* at) { return {hn::PromoteTo(D(), hn::LoadU(DF(), at))}; }
   void Store(double* at) const { hn::StoreU(v, D(), at); }
-  void StoreRounded(float* at) const {
-    hn::StoreU(hn::DemoteTo(DF(), v), DF(), at);
-  }
+  void StoreRounded(float* at) const { hn::StoreU(hn::DemoteTo(DF(), v), DF(), at); }
 };
 
 VectorLane operator+(VectorLane a, VectorLane b) { return {hn::Add(a.v, b.v)}; }
@@ -75,9 +71,7 @@ VectorLane operator*(VectorLane a, VectorLane b) { return {hn::Mul(a.v, b.v)}; }
 VectorLane operator/(VectorLane a, VectorLane b) { return {hn::Div(a.v, b.v)}; }
 VectorLane Sqrt(VectorLane a) { return {hn::Sqrt(a.v)}; }
 VectorLane Abs(VectorLane a) { return {hn::Abs(a.v)}; }
-VectorLane Rounded(VectorLane a) {
-  return {hn::PromoteTo(D(), hn::DemoteTo(DF(), a.v))};
-}
+VectorLane Rounded(VectorLane a) { return {hn::PromoteTo(D(), hn::DemoteTo(DF(), a.v))}; }
 
 }  // namespace
 }  // namespace floodwave::interior_detail::HWY_NAMESPACE
@@ -102,8 +96,8 @@ void FrictionPass<VectorLane>(const Scheme& s, int end, InteriorScratch& w) {
   for (int i = end; i < pairs_end; ++i) w.R[i] = 1.0f;
   const auto nngDT = hn::Set(d, s.nngDT);
   for (int i = 2; i < pairs_end; i += 2 * kLanes) {
-    const auto p = power_detail::HWY_NAMESPACE::PowFFixedV(d, &w.R[i], kFourThirds,
-                                                          power_detail::kFourThirdsTables);
+    const auto p =
+        power_detail::HWY_NAMESPACE::PowFFixedV(d, &w.R[i], kFourThirds, power_detail::kFourThirdsTables);
     hn::StoreU(hn::Div(hn::PromoteTo(d, hn::LowerHalf(dh, p)), nngDT), d, &w.F[i]);
     hn::StoreU(hn::Div(hn::PromoteTo(d, hn::UpperHalf(dh, p)), nngDT), d, &w.F[i + kLanes]);
   }
@@ -127,10 +121,8 @@ void TakeCurrentLevel(const FlowState& state, int NN, InteriorScratch& w) {
   for (; i + lanes - 1 <= NN; i += lanes) {
     const std::size_t at = FlowState::Index(FlowState::kCurrent, i);
     const std::size_t next = at + hn::Lanes(df);
-    hn::StoreU(hn::ConcatEven(df, hn::LoadU(df, &state.H[next]), hn::LoadU(df, &state.H[at])),
-               df, &w.H[i]);
-    hn::StoreU(hn::ConcatEven(df, hn::LoadU(df, &state.U[next]), hn::LoadU(df, &state.U[at])),
-               df, &w.U[i]);
+    hn::StoreU(hn::ConcatEven(df, hn::LoadU(df, &state.H[next]), hn::LoadU(df, &state.H[at])), df, &w.H[i]);
+    hn::StoreU(hn::ConcatEven(df, hn::LoadU(df, &state.U[next]), hn::LoadU(df, &state.U[at])), df, &w.U[i]);
   }
   for (; i <= NN; ++i) {
     w.H[i] = state.h(FlowState::kCurrent, i);
@@ -138,9 +130,7 @@ void TakeCurrentLevel(const FlowState& state, int NN, InteriorScratch& w) {
   }
 }
 
-void RunPasses(const Scheme& s, int end, InteriorScratch& w) {
-  Passes<VectorLane>(s, end, w);
-}
+void RunPasses(const Scheme& s, int end, InteriorScratch& w) { Passes<VectorLane>(s, end, w); }
 
 bool AnyCheckFails(const Scheme& s, const InteriorScratch& w) {
   const D d;
@@ -258,8 +248,7 @@ void PowFEachFixed(const float* x, float* p, int count, float y,
   if (j < count) {
     const auto left = static_cast<std::size_t>(count - j);
     HWY_ALIGN float last[hn::MaxLanes(DFull())];
-    hn::Store(power_detail::HWY_NAMESPACE::PowFFixedPartialV(d, x + j, left, y, tables), df,
-              last);
+    hn::Store(power_detail::HWY_NAMESPACE::PowFFixedPartialV(d, x + j, left, y, tables), df, last);
     for (std::size_t lane = 0; lane < left; ++lane) p[static_cast<std::size_t>(j) + lane] = last[lane];
   }
 }
@@ -315,15 +304,13 @@ bool Runs() {
 #elif HWY_ARCH_X86 && (defined(__GNUC__) || defined(__clang__))
   __builtin_cpu_init();  // may be asked before the constructors have run
   const bool ssse3 = __builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3");
-  const bool sse4 = ssse3 && __builtin_cpu_supports("sse4.1") &&
-                    __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul") &&
-                    __builtin_cpu_supports("aes");
+  const bool sse4 = ssse3 && __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("sse4.2") &&
+                    __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("aes");
   const bool avx2 = sse4 && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
                     __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
                     __builtin_cpu_supports("fma") && HasF16c();
-  const bool avx3 = avx2 && __builtin_cpu_supports("avx512f") &&
-                    __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
-                    __builtin_cpu_supports("avx512bw");
+  const bool avx3 = avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                    __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
   switch (kTarget) {
     case HWY_SSSE3: return ssse3;
     case HWY_SSE4: return sse4;
@@ -336,16 +323,14 @@ bool Runs() {
 #endif
 }
 
-#define FLOODWAVE_VECTOR_KERNEL(target, ns, kernel_name)                    \
-  Kernel {                                                             \
-    .name = kernel_name, .available = Runs<target>,                        \
-    .lanes = interior_detail::ns::VectorLane::kLanes,                       \
-    .take_current_level = interior_detail::ns::TakeCurrentLevel,            \
-    .run_passes = interior_detail::ns::RunPasses,                           \
-    .any_check_fails = interior_detail::ns::AnyCheckFails,                  \
-    .store_new_level = interior_detail::ns::StoreNewLevel,                  \
-    .make_new_level_current = interior_detail::ns::MakeNewLevelCurrent,     \
-    .pow_each = interior_detail::ns::PowFEach,                              \
+#define FLOODWAVE_VECTOR_KERNEL(target, ns, kernel_name)                                                 \
+  Kernel {                                                                                               \
+    .name = kernel_name, .available = Runs<target>, .lanes = interior_detail::ns::VectorLane::kLanes,    \
+    .take_current_level = interior_detail::ns::TakeCurrentLevel,                                         \
+    .run_passes = interior_detail::ns::RunPasses, .any_check_fails = interior_detail::ns::AnyCheckFails, \
+    .store_new_level = interior_detail::ns::StoreNewLevel,                                               \
+    .make_new_level_current = interior_detail::ns::MakeNewLevelCurrent,                                  \
+    .pow_each = interior_detail::ns::PowFEach,                                                           \
   }
 
 // Every target compiled here, slowest first; the last entry only ends the

@@ -27,8 +27,8 @@ class RowCsvWriter {
  private:
   companion::OutputFile& out_;
   bool with_file_;
-  std::string prefix_;                 // "file," or empty
-  std::array<std::string, 3> station_; // "1,51,2500.000," and so on
+  std::string prefix_;                  // "file," or empty
+  std::array<std::string, 3> station_;  // "1,51,2500.000," and so on
   std::string line_;
 };
 

@@ -20,19 +20,27 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 // Owners of the library's objects, released on every path.
 struct Handle {
   RsvgHandle* p = nullptr;
-  ~Handle() { if (p != nullptr) g_object_unref(p); }
+  ~Handle() {
+    if (p != nullptr) g_object_unref(p);
+  }
 };
 struct Surface {
   cairo_surface_t* p = nullptr;
-  ~Surface() { if (p != nullptr) cairo_surface_destroy(p); }
+  ~Surface() {
+    if (p != nullptr) cairo_surface_destroy(p);
+  }
 };
 struct Context {
   cairo_t* p = nullptr;
-  ~Context() { if (p != nullptr) cairo_destroy(p); }
+  ~Context() {
+    if (p != nullptr) cairo_destroy(p);
+  }
 };
 struct Error {
   GError* p = nullptr;
-  ~Error() { if (p != nullptr) g_error_free(p); }
+  ~Error() {
+    if (p != nullptr) g_error_free(p);
+  }
 };
 
 }  // namespace
@@ -42,9 +50,11 @@ bool FormatBuiltIn(FigureFormat) { return true; }
 std::optional<std::string> RenderFigure(std::string_view svg, FigureFormat format, std::string& error) {
   if (format == FigureFormat::kSvg) return std::string(svg);
   Error failure;
-  Handle handle{rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure.p)};
+  Handle handle{
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure.p)};
   if (handle.p == nullptr) {
-    error = std::string("the figure could not be rendered: ") + (failure.p ? failure.p->message : "no reason given");
+    error = std::string("the figure could not be rendered: ") +
+            (failure.p ? failure.p->message : "no reason given");
     return std::nullopt;
   }
   rsvg_handle_set_dpi(handle.p, 96);
@@ -71,7 +81,8 @@ std::optional<std::string> RenderFigure(std::string_view svg, FigureFormat forma
   cairo_scale(cr.p, scale, scale);
   const RsvgRectangle page{0, 0, width, height};
   if (!rsvg_handle_render_document(handle.p, cr.p, &page, &failure.p)) {
-    error = std::string("the figure could not be rendered: ") + (failure.p ? failure.p->message : "no reason given");
+    error = std::string("the figure could not be rendered: ") +
+            (failure.p ? failure.p->message : "no reason given");
     return std::nullopt;
   }
   cairo_status_t status = cairo_status(cr.p);

@@ -64,15 +64,17 @@ std::string DrawLoopFigure(std::span<const PlottedRun> runs, const FigureOptions
     const companion::ResultsHeader& h = *runs[ri].header;
     sections[ri] = RunSection(h);
     if (!sections[ri]) {
-      notes.push_back(runs[ri].name +
-                      ": the steady Manning rating is not drawn: the header page does not give B, m, Jf and n");
+      notes.push_back(
+          runs[ri].name +
+          ": the steady Manning rating is not drawn: the header page does not give B, m, Jf and n");
     }
     for (int k = 0; k < 3; ++k) {
       auto& at = shift[ri][static_cast<std::size_t>(k)];
       at = window.stage ? BedAboveTheEnd(h, k + 1) : 0.0;
       if (!at) {
-        notes.push_back(runs[ri].name + ": the stage of station " + std::to_string(k + 1) +
-                        " is not drawn: the header page does not give its bed level (Jf, LT or its distance)");
+        notes.push_back(
+            runs[ri].name + ": the stage of station " + std::to_string(k + 1) +
+            " is not drawn: the header page does not give its bed level (Jf, LT or its distance)");
       }
     }
   }
@@ -115,7 +117,8 @@ std::string DrawLoopFigure(std::span<const PlottedRun> runs, const FigureOptions
   svg.Text(kLeft, 26, title, {{"font-size", "17"}, {"font-weight", "bold"}});
   for (std::size_t i = 0; i < runs.size(); ++i) {
     std::string line = ChannelLine(*runs[i].header);
-    if (several) line = (names[i] == runs[i].name ? names[i] : names[i] + " (" + runs[i].name + ")") + ": " + line;
+    if (several)
+      line = (names[i] == runs[i].name ? names[i] : names[i] + " (" + runs[i].name + ")") + ": " + line;
     svg.Text(kLeft, 48 + 18 * static_cast<double>(i), line);
   }
 
@@ -133,7 +136,9 @@ std::string DrawLoopFigure(std::span<const PlottedRun> runs, const FigureOptions
     svg.Rect(x0 - 4, y0 - 4, kPanel + 8, kPanel + 8);
     svg.Close("clipPath");
 
-    svg.Text(x0, y0 - 10, "station " + std::to_string(k + 1) + ": " + StationLabel(*runs[0].header, static_cast<int>(k) + 1),
+    svg.Text(x0, y0 - 10,
+             "station " + std::to_string(k + 1) + ": " +
+                 StationLabel(*runs[0].header, static_cast<int>(k) + 1),
              {{"font-weight", "bold"}, {"class", "panel-title"}});
     for (int i = 0; i < yt.count; ++i) {
       const double yy = y(yt.Value(i));

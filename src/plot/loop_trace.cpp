@@ -63,8 +63,10 @@ std::vector<std::vector<LoopPoint>> LoopTrace::Lines() const {
     if (p) all.push_back(*p);
   }
   if (last_) all.push_back(*last_);
-  std::stable_sort(all.begin(), all.end(), [](const LoopPoint& a, const LoopPoint& b) { return a.row < b.row; });
-  all.erase(std::unique(all.begin(), all.end(), [](const LoopPoint& a, const LoopPoint& b) { return a.row == b.row; }),
+  std::stable_sort(all.begin(), all.end(),
+                   [](const LoopPoint& a, const LoopPoint& b) { return a.row < b.row; });
+  all.erase(std::unique(all.begin(), all.end(),
+                        [](const LoopPoint& a, const LoopPoint& b) { return a.row == b.row; }),
             all.end());
   std::vector<std::vector<LoopPoint>> lines;
   for (const LoopPoint& p : all) {

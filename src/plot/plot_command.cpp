@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <system_error>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
-#include "companion/options.h"
 #include "companion/command_status.h"
 #include "companion/csv.h"
 #include "companion/ending.h"
 #include "companion/field_value.h"
+#include "companion/options.h"
 #include "companion/output_file.h"
 #include "companion/results_header.h"
 #include "companion/results_reader.h"
@@ -64,11 +64,17 @@ struct Options {
   std::vector<std::string> inputs;
 };
 
-constexpr companion::OptionSpec kOptions[] = {
-    {"-o", "a file name"}, {"--csv", "a file name"}, {"--summary-csv", "a file name"},
-    {"--summary", ""},     {"--force", ""},          {"--help", ""},
-    {"--from", "a time"},  {"--to", "a time"},       {"--stage", ""},
-    {"--loop", ""},        {"-h", ""}};
+constexpr companion::OptionSpec kOptions[] = {{"-o", "a file name"},
+                                              {"--csv", "a file name"},
+                                              {"--summary-csv", "a file name"},
+                                              {"--summary", ""},
+                                              {"--force", ""},
+                                              {"--help", ""},
+                                              {"--from", "a time"},
+                                              {"--to", "a time"},
+                                              {"--stage", ""},
+                                              {"--loop", ""},
+                                              {"-h", ""}};
 
 // The options, or the complaint that goes before the usage.
 std::optional<Options> Parse(std::span<const std::string> args, std::string& complaint) {
@@ -90,7 +96,8 @@ std::optional<Options> Parse(std::span<const std::string> args, std::string& com
     if (const std::optional<std::string> text = parsed->Value(name)) {
       *bound = ParseTime(*text);
       if (!*bound) {
-        complaint = std::string(name) + " " + *text + ": not a time (seconds such as 1800, or h:mm such as 0:30)";
+        complaint =
+            std::string(name) + " " + *text + ": not a time (seconds such as 1800, or h:mm such as 0:30)";
         return std::nullopt;
       }
     }
@@ -233,8 +240,7 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
     for (const companion::Note& n : run.read.notes) report.Say(run.name, n.line, "note", n.text);
     if (run.rows_without_time > 0) {
       report.Say(run.name, 0, "note",
-                 std::to_string(run.rows_without_time) +
-                     (run.rows_without_time == 1 ? " row" : " rows") +
+                 std::to_string(run.rows_without_time) + (run.rows_without_time == 1 ? " row" : " rows") +
                      " without a printed time (asterisks) are left out of the plot and the volumes");
     }
   }
@@ -264,8 +270,10 @@ int RunPlotCommand(std::span<const std::string> args, std::ostream& out, std::os
   for (const auto& output : outputs) files.push_back(&output->file());
   if (companion::OutputFile* failed = companion::OutputFile::CommitTogether(files)) {
     report.Say(failed->path(), 0, "", failed->error());
-    const auto named = std::count_if(files.begin(), files.end(), [](companion::OutputFile* f) { return !f->is_stdout(); });
-    if (!failed->is_stdout() && named > 1) report.Say(failed->path(), 0, "note", "no other output was written either");
+    const auto named =
+        std::count_if(files.begin(), files.end(), [](companion::OutputFile* f) { return !f->is_stdout(); });
+    if (!failed->is_stdout() && named > 1)
+      report.Say(failed->path(), 0, "note", "no other output was written either");
     return kExitBadInput;
   }
   return kExitOk;

@@ -66,7 +66,8 @@ LineStyle RunStyle(std::size_t run, int station) {
   return {shades[run % 3], std::to_string(18 + run - kNamedStyles) + " 3 2 3"};
 }
 
-void StyledPolyline(SvgWriter& svg, std::span<const drawing::Point> line, const LineStyle& style, const char* width) {
+void StyledPolyline(SvgWriter& svg, std::span<const drawing::Point> line, const LineStyle& style,
+                    const char* width) {
   if (style.dash.empty()) {
     svg.Polyline(line, {{"stroke", style.colour}, {"stroke-width", width}});
   } else {
@@ -78,7 +79,8 @@ void StyledSwatch(SvgWriter& svg, double x, double y, const LineStyle& style) {
   if (style.dash.empty()) {
     svg.Line(x, y, x + 30, y, {{"stroke", style.colour}, {"stroke-width", "2.5"}});
   } else {
-    svg.Line(x, y, x + 30, y, {{"stroke", style.colour}, {"stroke-width", "2.5"}, {"stroke-dasharray", style.dash}});
+    svg.Line(x, y, x + 30, y,
+             {{"stroke", style.colour}, {"stroke-width", "2.5"}, {"stroke-dasharray", style.dash}});
   }
 }
 
@@ -98,8 +100,8 @@ std::string Length(const companion::ResultsHeader& h) {
   if (LT.known()) return TrimNumber(LT.text);
   const companion::FieldValue& steps = h[hf::kFieldSteps];
   const companion::FieldValue& DX = h[hf::kFieldDX];
-  if (!steps.known() || !DX.known() || steps.decimals != 0 || steps.scaled < 1 || DX.scaled < 0 || DX.decimals != 3 ||
-      steps.scaled > 1000000 || DX.scaled > 100000000) {
+  if (!steps.known() || !DX.known() || steps.decimals != 0 || steps.scaled < 1 || DX.scaled < 0 ||
+      DX.decimals != 3 || steps.scaled > 1000000 || DX.scaled > 100000000) {
     return "?";
   }
   const std::int64_t scaled = steps.scaled * DX.scaled;  // thousandths of a metre
@@ -167,7 +169,9 @@ void InflowLine(SvgWriter& svg, std::span<const drawing::Point> line) {
 // ---------------------------------------------------------------- peaks
 struct Box {
   double left, right, top, bottom;
-  bool Meets(const Box& b) const { return left < b.right && b.left < right && top < b.bottom && b.top < bottom; }
+  bool Meets(const Box& b) const {
+    return left < b.right && b.left < right && top < b.bottom && b.top < bottom;
+  }
 };
 
 // Whether the segment from a to b passes through the box (clipped to it,
@@ -198,8 +202,9 @@ bool Crosses(const Box& box, drawing::Point a, drawing::Point b) {
 // does not hide it. Overlaid files crowd the panel: there a label that
 // finds no free place, or that says what a label at the same dot says
 // already, is left out (the dot stays, the summary has the figures).
-void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs, std::span<const std::vector<drawing::Point>> lines,
-               const LinearScale& x, const LinearScale& y, double y0, double y1) {
+void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs,
+               std::span<const std::vector<drawing::Point>> lines, const LinearScale& x, const LinearScale& y,
+               double y0, double y1) {
   std::vector<Box> placed;
   std::vector<std::pair<drawing::Point, std::string>> labelled;
   const bool crowded = runs.size() > 1;
@@ -209,7 +214,7 @@ void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs, std::span<const
       if (!peak) continue;
       const double px = x(peak->t), py = y(peak->q);
       if (px < kLeft || px > kRight || py < y0 - 1 || py > y1 + 1) continue;  // outside the window
-      placed.push_back({px - 5, px + 5, py - 5, py + 5});  // the dot itself
+      placed.push_back({px - 5, px + 5, py - 5, py + 5});                     // the dot itself
     }
   }
   for (std::size_t ri = 0; ri < runs.size(); ++ri) {
@@ -267,8 +272,13 @@ void MarkPeaks(SvgWriter& svg, std::span<const PlottedRun> runs, std::span<const
       placed.push_back(box);
       labelled.push_back({{px, py}, label});
       svg.Text(box.left, box.bottom - 3, label,
-               {{"font-size", "11"}, {"fill", style.colour}, {"stroke", "#fff"}, {"stroke-width", "3"},
-                {"stroke-linejoin", "round"}, {"paint-order", "stroke"}, {"class", "peak"}});
+               {{"font-size", "11"},
+                {"fill", style.colour},
+                {"stroke", "#fff"},
+                {"stroke-width", "3"},
+                {"stroke-linejoin", "round"},
+                {"paint-order", "stroke"},
+                {"class", "peak"}});
     }
   }
 }
@@ -316,11 +326,12 @@ TimeAxis MakeTimeAxis(double from, double to) {
 // The inputs of a run as the header page prints them, by the names the
 // dialogue asks for them (what follows from them, such as DX, is left out).
 constexpr std::pair<Field, const char*> kInputs[] = {
-    {hf::kFieldB, "B"},          {hf::kFieldm, "m"},         {hf::kFieldJf, "Jf"},        {hf::kFieldn, "n"},
-    {hf::kFieldhn, "hn"},        {hf::kFieldLT, "LT"},       {hf::kFieldQo, "Q0"},        {hf::kFieldTPEAK, "t'"},
-    {hf::kFieldQMAX, "QMAX"},    {hf::kFieldTDECAY, "t''"},  {hf::kFieldSteps, "NDIV"},   {hf::kFieldDT, "DT"},
-    {hf::kFieldTMAX, "TMAX"},    {hf::kFieldNFREQ, "NFREQ"}, {hf::kFieldNode1, "node 1"}, {hf::kFieldNode2, "node 2"},
-    {hf::kFieldNode3, "node 3"},
+    {hf::kFieldB, "B"},          {hf::kFieldm, "m"},          {hf::kFieldJf, "Jf"},
+    {hf::kFieldn, "n"},          {hf::kFieldhn, "hn"},        {hf::kFieldLT, "LT"},
+    {hf::kFieldQo, "Q0"},        {hf::kFieldTPEAK, "t'"},     {hf::kFieldQMAX, "QMAX"},
+    {hf::kFieldTDECAY, "t''"},   {hf::kFieldSteps, "NDIV"},   {hf::kFieldDT, "DT"},
+    {hf::kFieldTMAX, "TMAX"},    {hf::kFieldNFREQ, "NFREQ"},  {hf::kFieldNode1, "node 1"},
+    {hf::kFieldNode2, "node 2"}, {hf::kFieldNode3, "node 3"},
 };
 
 // Overlaid files named by the inputs in which they differ from one another
@@ -368,8 +379,8 @@ struct LegendEntry {
 // Each file on a row of its own, its name in a column wide enough for the
 // longest; the entries spaced by their own width and wrapped before the
 // right edge; the inflow last, when it is drawn.
-std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, std::span<const std::string> names, bool inflow,
-                                      bool stage) {
+std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, std::span<const std::string> names,
+                                      bool inflow, bool stage) {
   std::vector<LegendEntry> entries;
   const bool several = runs.size() > 1;
   double name_column = 0;
@@ -397,8 +408,8 @@ std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, std::spa
     row += 1;
   }
   if (inflow) {
-    entries.push_back(
-        {LegendEntry::kInflow, 0, 0, kLeft, row, "inflow hydrograph given in the header (Q0, t', QMAX, t'')"});
+    entries.push_back({LegendEntry::kInflow, 0, 0, kLeft, row,
+                       "inflow hydrograph given in the header (Q0, t', QMAX, t'')"});
     row += 1;
   }
   if (stage) {
@@ -410,7 +421,8 @@ std::vector<LegendEntry> LayOutLegend(std::span<const PlottedRun> runs, std::spa
 
 }  // namespace
 
-std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& window, std::vector<std::string>& notes) {
+std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& window,
+                       std::vector<std::string>& notes) {
   // ------------------------------------------------------------ ranges
   double t_end = 0;
   for (const PlottedRun& r : runs) {
@@ -439,8 +451,9 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
       auto& at = shift[ri][static_cast<std::size_t>(k)];
       at = window.stage ? BedAboveTheEnd(*runs[ri].header, k + 1) : 0.0;
       if (!at) {
-        notes.push_back(runs[ri].name + ": the stage of station " + std::to_string(k + 1) +
-                        " is not drawn: the header page does not give its bed level (Jf, LT or its distance)");
+        notes.push_back(
+            runs[ri].name + ": the stage of station " + std::to_string(k + 1) +
+            " is not drawn: the header page does not give its bed level (Jf, LT or its distance)");
       }
     }
   }
@@ -457,12 +470,14 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
       any_inflow = true;
       for (const Point& p : *inflow) widen(0, p.v);
     } else {
-      notes.push_back(r.name +
-                      ": the inflow hydrograph is not drawn: the header page does not give Qo, t', QMAX and t''");
+      notes.push_back(
+          r.name +
+          ": the inflow hydrograph is not drawn: the header page does not give Qo, t', QMAX and t''");
     }
     for (int k = 1; k <= 3; ++k) {
       if (!r.header->Distance(k).known()) {
-        notes.push_back(r.name + ": the distance of station " + std::to_string(k) + " is not given by the header page");
+        notes.push_back(r.name + ": the distance of station " + std::to_string(k) +
+                        " is not given by the header page");
       }
     }
   }
@@ -532,7 +547,8 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
         svg.Text(xx, y1 + 20, time_axis.labels[i], {{"text-anchor", "middle"}});
       }
     }
-    svg.Rect(kLeft, y0, kRight - kLeft, kPanelHeight, {{"fill", "none"}, {"stroke", "#000"}, {"stroke-width", "1"}});
+    svg.Rect(kLeft, y0, kRight - kLeft, kPanelHeight,
+             {{"fill", "none"}, {"stroke", "#000"}, {"stroke-width", "1"}});
     const double mid = (y0 + y1) / 2;
     svg.Text(20, mid, q == 1 && window.stage ? "stage (m)" : kPanels[p].title,
              {{"text-anchor", "middle"}, {"transform", "rotate(-90 20 " + SvgWriter::Number(mid) + ")"}});
@@ -585,7 +601,8 @@ std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& wi
     // The line starts at the panels so that it crosses no other run's
     // label; the label stands above it, in the run's colour of ending.
     if (inside) {
-      svg.Line(xx, top, xx, panels_bottom, {{"stroke", colour}, {"stroke-width", "1.2"}, {"stroke-dasharray", "3 3"}});
+      svg.Line(xx, top, xx, panels_bottom,
+               {{"stroke", colour}, {"stroke-width", "1.2"}, {"stroke-dasharray", "3 3"}});
     }
     std::string label = std::string(EndingText(r.ending));
     label += normal ? ", T = " : " after T = ";

@@ -79,7 +79,8 @@ struct FigureOptions {
 
 // The SVG document. Anything the figure leaves out for want of a value
 // (the inflow without Qo, distances without DX) is added to `notes`.
-std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& window, std::vector<std::string>& notes);
+std::string DrawFigure(std::span<const PlottedRun> runs, const FigureOptions& window,
+                       std::vector<std::string>& notes);
 
 // A time as the options give it: seconds ("1800", "1800.5") or hours and
 // minutes ("1:30"); nothing when it is neither or negative.

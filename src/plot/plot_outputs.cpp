@@ -76,7 +76,8 @@ class FigureOutput final : public PlotOutput {
       p.not_a_number_from = run.summary->not_a_number_from;
       plotted.push_back(std::move(p));
     }
-    const std::string svg = window_.loop ? DrawLoopFigure(plotted, window_, notes) : DrawFigure(plotted, window_, notes);
+    const std::string svg =
+        window_.loop ? DrawLoopFigure(plotted, window_, notes) : DrawFigure(plotted, window_, notes);
     const FigureFormat format = FormatOfName(file().path());
     if (format == FigureFormat::kSvg) {
       file().Write(svg);
@@ -156,8 +157,8 @@ class SummaryTableOutput final : public PlotOutput {
 std::vector<std::unique_ptr<PlotOutput>> MakePlotOutputs(const OutputRequest& request, std::ostream& out) {
   std::vector<std::unique_ptr<PlotOutput>> outputs;
   if (request.figure) {
-    outputs.push_back(std::make_unique<FigureOutput>(FileFor(*request.figure, request.force, out), request.window,
-                                                     request.inputs));
+    outputs.push_back(std::make_unique<FigureOutput>(FileFor(*request.figure, request.force, out),
+                                                     request.window, request.inputs));
   }
   if (request.rows_csv) {
     outputs.push_back(

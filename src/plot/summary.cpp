@@ -51,7 +51,9 @@ std::optional<double> SectionWaveCelerity(float B, float m, float h) {
 }
 
 SummaryBuilder::SummaryBuilder(std::string file, const companion::ResultsHeader& header)
-    : file_(std::move(file)), header_(header), Qo_(Scaled(header[hf::kFieldQo], 3)),
+    : file_(std::move(file)),
+      header_(header),
+      Qo_(Scaled(header[hf::kFieldQo], 3)),
       QMAX_(Scaled(header[hf::kFieldQMAX], 3)) {
   if (Qo_ && QMAX_) {
     const double least = companion::LeastSwing(static_cast<double>(*Qo_), static_cast<double>(*QMAX_));
@@ -170,8 +172,9 @@ RunSummary SummaryBuilder::Finish(const companion::ReadResult& read) {
   const Track& first = tracks_[ref];
   const std::optional<std::int64_t> x1 = Scaled(header_.Distance(s.reference), 3);
   std::array<companion::PeakStatus, 3> status{};
-  const bool stopped_by_a_check =
-      read.ending == companion::Ending::kDepth || read.ending == companion::Ending::kCourant || read.ending == companion::Ending::kTimeStepTooSmall;
+  const bool stopped_by_a_check = read.ending == companion::Ending::kDepth ||
+                                  read.ending == companion::Ending::kCourant ||
+                                  read.ending == companion::Ending::kTimeStepTooSmall;
   const bool stopped_while_inflow_rises =
       stopped_by_a_check && read.last_time && TPEAK && read.last_time->value() < *TPEAK;
   for (std::size_t k = 0; k < 3; ++k) {
@@ -191,8 +194,8 @@ RunSummary SummaryBuilder::Finish(const companion::ReadResult& read) {
 
   // The wave has passed when the inflow is back to Q0 and every station's
   // flow is back to Q0 by its last row.
-  bool outlasted = read.last_time && TPEAK && TDECAY && Qo_ && any_row_ &&
-                   read.last_time->value() >= *TPEAK + *TDECAY;
+  bool outlasted =
+      read.last_time && TPEAK && TDECAY && Qo_ && any_row_ && read.last_time->value() >= *TPEAK + *TDECAY;
   for (const Track& tr : tracks_) {
     if (!outlasted) break;
     if (!tr.last_q || !tr.peak_q || !tr.volume_complete) {
@@ -236,9 +239,9 @@ RunSummary SummaryBuilder::Finish(const companion::ReadResult& read) {
     const auto B = header_.Value(hf::kFieldB), m = header_.Value(hf::kFieldm);
     const auto Jf = header_.Value(hf::kFieldJf), n = header_.Value(hf::kFieldn);
     if (B && m && Jf && n && tr.peak_h) {
-      st.kinematic_peak_ms =
-          KinematicCelerity(static_cast<float>(*B), static_cast<float>(*m), static_cast<float>(*Jf),
-                            static_cast<float>(*n), static_cast<float>(static_cast<double>(*tr.peak_h) / 1000.0));
+      st.kinematic_peak_ms = KinematicCelerity(static_cast<float>(*B), static_cast<float>(*m),
+                                               static_cast<float>(*Jf), static_cast<float>(*n),
+                                               static_cast<float>(static_cast<double>(*tr.peak_h) / 1000.0));
     }
     if (!first_is_peak) continue;
     if (*first.peak_q != 0) st.attenuation_first_pct = attenuation(*first.peak_q);
@@ -260,8 +263,9 @@ RunSummary SummaryBuilder::Finish(const companion::ReadResult& read) {
     }
   }
 
-  const std::array<hf::Field, 10> data = {hf::kFieldB,  hf::kFieldm,  hf::kFieldJf,   hf::kFieldn,  hf::kFieldhn,
-                                          hf::kFieldLT, hf::kFieldQo, hf::kFieldQMAX, hf::kFieldDT, hf::kFieldSteps};
+  const std::array<hf::Field, 10> data = {hf::kFieldB,  hf::kFieldm,    hf::kFieldJf, hf::kFieldn,
+                                          hf::kFieldhn, hf::kFieldLT,   hf::kFieldQo, hf::kFieldQMAX,
+                                          hf::kFieldDT, hf::kFieldSteps};
   for (std::size_t k = 0; k < data.size(); ++k) {
     if (header_[data[k]].known()) s.run_data[k].assign(header_[data[k]].text);
   }
@@ -270,9 +274,9 @@ RunSummary SummaryBuilder::Finish(const companion::ReadResult& read) {
   const auto Jf = header_.Value(hf::kFieldJf), n = header_.Value(hf::kFieldn);
   const auto hn = header_.Value(hf::kFieldhn);
   if (B && m && Jf && n && hn) {
-    s.kinematic_celerity_ms = KinematicCelerity(static_cast<float>(*B), static_cast<float>(*m),
-                                                static_cast<float>(*Jf), static_cast<float>(*n),
-                                                static_cast<float>(*hn));
+    s.kinematic_celerity_ms =
+        KinematicCelerity(static_cast<float>(*B), static_cast<float>(*m), static_cast<float>(*Jf),
+                          static_cast<float>(*n), static_cast<float>(*hn));
   }
   const std::optional<std::int64_t> Uo = Scaled(header_[hf::kFieldUo], 3);
   const std::optional<std::int64_t> Co = Scaled(header_[hf::kFieldCo], 3);

@@ -22,7 +22,6 @@
 #include <optional>
 #include <string>
 
-#include "companion/wave_events.h"
 #include "companion/command_status.h"
 #include "companion/csv.h"
 #include "companion/ending.h"
@@ -30,6 +29,7 @@
 #include "companion/output_file.h"
 #include "companion/results_header.h"
 #include "companion/results_reader.h"
+#include "companion/wave_events.h"
 
 namespace floodwave::plot {
 
@@ -38,8 +38,8 @@ using companion::Int128;
 struct StationSummary {
   int station = 0;  // 1 to 3
   std::optional<int> node;
-  std::string distance;      // as printed, empty when not given
-  std::string peak_q;        // texts as printed, empty when unknown
+  std::string distance;  // as printed, empty when not given
+  std::string peak_q;    // texts as printed, empty when unknown
   std::string peak_time;
   std::string max_depth;
   std::string max_velocity;
@@ -70,7 +70,7 @@ struct RunSummary {
   std::optional<double> dynamic_section_plus_ms;
   std::optional<double> dynamic_section_minus_ms;
   companion::Ending ending = companion::Ending::kCut;
-  std::string last_time;                        // of the last row, as printed
+  std::string last_time;  // of the last row, as printed
   std::int64_t rows = 0;
   bool outlasted_wave = false;
   int reference = 1;  // the station lags and attenuation are taken from
@@ -107,11 +107,11 @@ class SummaryBuilder {
   struct Track {
     std::optional<std::int64_t> peak_q, max_h, max_u;  // scaled by 1000
     std::string peak_q_text, peak_time_text, max_h_text, max_u_text;
-    std::optional<std::int64_t> peak_h;  // the depth in the peak's row
+    std::optional<std::int64_t> peak_h;     // the depth in the peak's row
     std::optional<std::int64_t> peak_time;  // hundredths of a second
-    Int128 volume = 0;      // hundredths * thousandths * 2
-    Int128 flood = 0;       // over the event
-    Int128 flood_tail = 0;  // since the last departing row, not yet in it
+    Int128 volume = 0;                      // hundredths * thousandths * 2
+    Int128 flood = 0;                       // over the event
+    Int128 flood_tail = 0;                  // since the last departing row, not yet in it
     bool event_begun = false;
     bool event_open = false;  // summing the tail that follows the last departing row
     bool previous_departs = false;

@@ -90,9 +90,10 @@ std::string SummaryCsvRows(const RunSummary& run) {
 
 std::string SummaryTable(const RunSummary& run) {
   std::string out = run.file + ": " + std::string(EndingText(run.ending));
-  out += run.last_time.empty() ? std::string(", time of the last row not given")
-                               : (run.ending == companion::Ending::kNormal ? ", last row at T = " : " after T = ") +
-                                     run.last_time + " s";
+  out += run.last_time.empty()
+             ? std::string(", time of the last row not given")
+             : (run.ending == companion::Ending::kNormal ? ", last row at T = " : " after T = ") +
+                   run.last_time + " s";
   out += " (" + std::to_string(run.rows) + (run.rows == 1 ? " row)\n" : " rows)\n");
 
   std::vector<std::array<std::string, kTableColumns.size()>> cells;
@@ -127,19 +128,21 @@ std::string SummaryTable(const RunSummary& run) {
   auto shown = [](const std::optional<double>& v) { return v ? Fixed(v, 3) + " m/s" : std::string("-"); };
   out += "celerities of the initial uniform flow: kinematic dQ/dA at hn " + shown(run.kinematic_celerity_ms) +
          ", dynamic U0 + C0 " + shown(run.dynamic_plus_ms) + ", U0 - C0 " + shown(run.dynamic_minus_ms) +
-         " (C0 = sqrt(g hn), a rectangle's), with the section's sqrt(g A/T) " + shown(run.dynamic_section_plus_ms) +
-         ", " + shown(run.dynamic_section_minus_ms) + "\n";
+         " (C0 = sqrt(g hn), a rectangle's), with the section's sqrt(g A/T) " +
+         shown(run.dynamic_section_plus_ms) + ", " + shown(run.dynamic_section_minus_ms) + "\n";
   out += "reference station (the most upstream): " + std::to_string(run.reference) + "\n";
   if (run.oscillating_from_s) {
-    out += "unstable: the discharges oscillate from T = " + Fixed(run.oscillating_from_s, 2) + " s (station " +
-           std::to_string(run.oscillating_station) +
+    out += "unstable: the discharges oscillate from T = " + Fixed(run.oscillating_from_s, 2) +
+           " s (station " + std::to_string(run.oscillating_station) +
            "): the time step is too long for this grid; no peak is taken from the oscillation\n";
   }
   if (!run.not_a_number_from.empty()) {
     out += "unstable: values that are not numbers from T = " + run.not_a_number_from + " s\n";
   }
   if (!run.stations[static_cast<std::size_t>(run.reference - 1)].continuity_pct) {
-    out += "continuity: not computed (the wave had not passed every station by the last row, or rows have gaps)\n";
+    out +=
+        "continuity: not computed (the wave had not passed every station by the last row, or rows have "
+        "gaps)\n";
   }
   return out;
 }
@@ -149,22 +152,26 @@ std::vector<SummaryNote> SummaryNotes(const RunSummary& run) {
   for (const StationSummary& st : run.stations) {
     if (st.missing_q == 0) continue;
     std::string note = "station " + std::to_string(st.station) + ": " + std::to_string(st.missing_q) +
-                       (st.missing_q == 1 ? " row" : " rows") + " without a printed discharge (asterisks or NaN)";
+                       (st.missing_q == 1 ? " row" : " rows") +
+                       " without a printed discharge (asterisks or NaN)";
     if (st.peak_status == companion::PeakStatus::kGap) {
-      note += "; its largest discharge is next to a missing cell, so no attenuation, lag or celerity is given";
+      note +=
+          "; its largest discharge is next to a missing cell, so no attenuation, lag or celerity is given";
     }
     notes.push_back({"note", note});
   }
   for (const StationSummary& st : run.stations) {
     if (!st.oscillating_from_s) continue;
-    notes.push_back({"warning", "station " + std::to_string(st.station) + ": the discharges oscillate from T = " +
-                                    Fixed(st.oscillating_from_s, 2) +
-                                    " s: the time step is too long for this grid (a shorter DT, or a coarser grid, "
-                                    "is stable)"});
+    notes.push_back(
+        {"warning", "station " + std::to_string(st.station) +
+                        ": the discharges oscillate from T = " + Fixed(st.oscillating_from_s, 2) +
+                        " s: the time step is too long for this grid (a shorter DT, or a coarser grid, "
+                        "is stable)"});
   }
   for (const StationSummary& st : run.stations) {
     if (!st.continuity_pct || !(std::fabs(*st.continuity_pct) > kContinuityWarningPercent)) continue;
-    notes.push_back({"warning", "station " + std::to_string(st.station) + ": its flood volume differs from station " +
+    notes.push_back({"warning", "station " + std::to_string(st.station) +
+                                    ": its flood volume differs from station " +
                                     std::to_string(run.reference) + "'s by " + Fixed(st.continuity_pct, 2) +
                                     " %, more than " + Fixed(kContinuityWarningPercent, 0) + " %"});
   }

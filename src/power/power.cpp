@@ -54,7 +54,7 @@ float PositivePow(float ax, float y) {
 float SpecialPow(float x, float y) {
   const std::uint32_t ix = std::bit_cast<std::uint32_t>(x);
   const std::uint32_t iy = std::bit_cast<std::uint32_t>(y);
-  if ((iy << 1) == 0) return 1.0f;      // x^0
+  if ((iy << 1) == 0) return 1.0f;     // x^0
   if (ix == 0x3f800000u) return 1.0f;  // 1^y
   if (x != x || y != y) return x + y;
   const float ax = std::bit_cast<float>(ix & 0x7fffffffu);
@@ -92,7 +92,8 @@ float PowF(float x, float y) {
     return SpecialPow(x, y);
   }
   float result;
-  if (FastPowAny(ix, y, result)) [[likely]] return result;
+  if (FastPowAny(ix, y, result)) [[likely]]
+    return result;
   return power_detail::SlowPow(x, ix, y);
 }
 

@@ -41,8 +41,7 @@ inline DoubleDouble TwoProd(double a, double b) {
   const double p = a * b;
   const DoubleDouble as = Split(a);
   const DoubleDouble bs = Split(b);
-  const double e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) +
-                   as.lo * bs.lo;
+  const double e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
   return {p, e};
 }
 

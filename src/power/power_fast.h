@@ -52,8 +52,8 @@ inline constexpr double kUnderflowLog2 = -151.0;
 inline constexpr double kExpShift = 0x1.8p52 / 64;
 
 struct LogReduction {
-  std::int32_t k;      // exponent: x = 2^k * z
-  double r;            // z * invc - 1, exact
+  std::int32_t k;  // exponent: x = 2^k * z
+  double r;        // z * invc - 1, exact
   const LogEntry* entry;
 };
 
@@ -61,8 +61,7 @@ struct LogReduction {
 // x * 2^23 less 23 in the exponent field (as wrapped unsigned arithmetic).
 [[gnu::always_inline]] inline LogReduction ReduceLog(std::uint32_t ix) {
   const std::uint32_t tmp = ix - kLogOffset;
-  const std::uint32_t i =
-      (tmp >> (23 - kLogTableBits)) % (1u << kLogTableBits);
+  const std::uint32_t i = (tmp >> (23 - kLogTableBits)) % (1u << kLogTableBits);
   const std::int32_t k = static_cast<std::int32_t>(tmp) >> 23;
   const std::uint32_t iz = ix - (tmp & 0xff800000u);
   const LogEntry& entry = kLogTable[i];
@@ -87,9 +86,7 @@ inline ExpReduction ReduceExp(double t) {
 // 2^(j div 64) as a term to add to the bits of a double in [1, 2): bits 6
 // and up of ki hold j div 64 (two's complement, modulo 2^12, enough for
 // |j div 64| <= 152).
-inline std::uint64_t ExpScaleBits(std::uint64_t ki) {
-  return (ki >> kExpTableBits) << 52;
-}
+inline std::uint64_t ExpScaleBits(std::uint64_t ki) { return (ki >> kExpTableBits) << 52; }
 
 // The approximation v of x^y, within a relative 2^-41.9. Outside the range
 // of float results it returns 2^200 (overflow) or 2^-200 (rounds to zero),
@@ -117,9 +114,7 @@ inline std::uint64_t ExpScaleBits(std::uint64_t ki) {
   const ExpReduction er = ReduceExp(t);
   const double f = er.f;
   const std::uint64_t sbits =
-      std::bit_cast<std::uint64_t>(
-          kExp2Table[er.ki % (1u << kExpTableBits)].hi) +
-      ExpScaleBits(er.ki);
+      std::bit_cast<std::uint64_t>(kExp2Table[er.ki % (1u << kExpTableBits)].hi) + ExpScaleBits(er.ki);
   const double scale = std::bit_cast<double>(sbits);
   const auto& a = kExp2Poly;
   double w = a[4];
@@ -141,10 +136,8 @@ inline std::uint64_t ExpScaleBits(std::uint64_t ki) {
 inline constexpr double kFixedRelErr = 0x1p-47;
 
 // ix as for FastApprox; tables for the exponent y.
-[[gnu::always_inline]] inline double FastApproxFixed(
-    std::uint32_t ix, const FixedExponentTables& tables) {
-  static_assert(kBinomialDegree == 5,
-                "the scheme below and its error bound are for this degree");
+[[gnu::always_inline]] inline double FastApproxFixed(std::uint32_t ix, const FixedExponentTables& tables) {
+  static_assert(kBinomialDegree == 5, "the scheme below and its error bound are for this degree");
   const LogReduction red = ReduceLog(ix);
   const double r = red.r;
   const auto& b = tables.binomial;
@@ -160,8 +153,7 @@ inline constexpr double kFixedRelErr = 0x1p-47;
 }
 
 // Rounds v when a relative error of rel_err cannot change its nearest float.
-[[gnu::always_inline]] inline bool RoundFast(double v, double rel_err,
-                                             float& result) {
+[[gnu::always_inline]] inline bool RoundFast(double v, double rel_err, float& result) {
   const double d = v * rel_err;
   const float below = static_cast<float>(v - d);
   const float above = static_cast<float>(v + d);
@@ -171,16 +163,13 @@ inline constexpr double kFixedRelErr = 0x1p-47;
 
 // Sets result to the magnitude of x^y and returns true when the fast
 // approximation rounds unambiguously; returns false otherwise.
-[[gnu::always_inline]] inline bool FastPowAny(std::uint32_t ix, float y,
-                                              float& result) {
+[[gnu::always_inline]] inline bool FastPowAny(std::uint32_t ix, float y, float& result) {
   const std::uint32_t iy = std::bit_cast<std::uint32_t>(y);
   if (iy == kTwoThirdsBits) {
-    return RoundFast(FastApproxFixed(ix, kTwoThirdsTables), kFixedRelErr,
-                     result);
+    return RoundFast(FastApproxFixed(ix, kTwoThirdsTables), kFixedRelErr, result);
   }
   if (iy == kFourThirdsBits) {
-    return RoundFast(FastApproxFixed(ix, kFourThirdsTables), kFixedRelErr,
-                     result);
+    return RoundFast(FastApproxFixed(ix, kFourThirdsTables), kFixedRelErr, result);
   }
   return RoundFast(FastApprox(ix, y), kFastRelErr, result);
 }

@@ -63,8 +63,7 @@ bool RoundAccurate(double vh, double vl, float& result) {
     mid = 0x1.ffffffp127;
   } else {
     const std::uint32_t fb = std::bit_cast<std::uint32_t>(f);
-    const float g = std::bit_cast<float>(vh > static_cast<double>(f) ? fb + 1
-                                                                     : fb - 1);
+    const float g = std::bit_cast<float>(vh > static_cast<double>(f) ? fb + 1 : fb - 1);
     lower = f < g ? f : g;
     upper = f < g ? g : f;
     mid = (static_cast<double>(lower) + static_cast<double>(upper)) / 2;
@@ -150,9 +149,8 @@ DoubleDouble AccurateApprox(std::uint32_t ix, float y) {
   }
   const DoubleDouble ln1pr = Mul(s, r);
   const DoubleDouble log2_1pr = Mul(ln1pr, kInvLn2);
-  const DoubleDouble kc =
-      Add(DoubleDouble{static_cast<double>(red.k), 0.0},
-          DoubleDouble{red.entry->log2c_hi, red.entry->log2c_lo});
+  const DoubleDouble kc = Add(DoubleDouble{static_cast<double>(red.k), 0.0},
+                              DoubleDouble{red.entry->log2c_hi, red.entry->log2c_lo});
   const DoubleDouble L = Add(kc, log2_1pr);
   const DoubleDouble t = Mul(L, static_cast<double>(y));
   if (!(t.hi < kOverflowLog2)) return {0x1p200, 0.0};
@@ -165,11 +163,9 @@ DoubleDouble AccurateApprox(std::uint32_t ix, float y) {
   for (int i = 9; i >= 0; --i) {
     e = Add(kExpSeries[static_cast<std::size_t>(i)], Mul(e, g));
   }
-  const DoubleDouble v =
-      Mul(kExp2Table[er.ki % (1u << kExpTableBits)], e);
+  const DoubleDouble v = Mul(kExp2Table[er.ki % (1u << kExpTableBits)], e);
   // j div 64, from the same bits as the fast path's scaling
-  const auto jdiv = static_cast<std::int32_t>(
-      static_cast<std::int64_t>(ExpScaleBits(er.ki)) >> 52);
+  const auto jdiv = static_cast<std::int32_t>(static_cast<std::int64_t>(ExpScaleBits(er.ki)) >> 52);
   const double scale = PowerOfTwo(jdiv);
   return {v.hi * scale, v.lo * scale};
 }

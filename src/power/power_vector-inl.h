@@ -68,18 +68,16 @@ struct Pair {
 // one by one elsewhere. Either way each lane reads the very double of the
 // table.
 template <class D>
-HWY_INLINE Pair<D> Gather(D d, const double* HWY_RESTRICT table,
-                          hn::Vec<typename PowerTags<D>::I32> index) {
+HWY_INLINE Pair<D> Gather(D d, const double* HWY_RESTRICT table, hn::Vec<typename PowerTags<D>::I32> index) {
 #if HWY_TARGET == HWY_AVX2
   (void)d;
   const typename PowerTags<D>::HalfI32 dh;
   // the masked form with every lane on: the plain one starts from an
   // undefined register, a dependence that costs a good deal here
   const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-  return {hn::Vec<D>{_mm256_mask_i32gather_pd(_mm256_setzero_pd(), table,
-                                              hn::LowerHalf(dh, index).raw, all, 8)},
-          hn::Vec<D>{_mm256_mask_i32gather_pd(_mm256_setzero_pd(), table,
-                                              hn::UpperHalf(dh, index).raw, all, 8)}};
+  return {
+      hn::Vec<D>{_mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, hn::LowerHalf(dh, index).raw, all, 8)},
+      hn::Vec<D>{_mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, hn::UpperHalf(dh, index).raw, all, 8)}};
 #elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
   (void)d;
   const typename PowerTags<D>::HalfI32 dh;
@@ -100,8 +98,8 @@ HWY_INLINE Pair<D> Gather(D d, const double* HWY_RESTRICT table,
 // The double part of FastApproxFixed for the lanes of one vector of
 // doubles: z the reduced operand, invc, 2^(k y) and c_y its table entries.
 template <class D>
-HWY_INLINE hn::Vec<D> FixedProductV(D d, hn::Vec<D> z, hn::Vec<D> invc, hn::Vec<D> two_ky,
-                                    hn::Vec<D> c_y, const FixedExponentTables& tables) {
+HWY_INLINE hn::Vec<D> FixedProductV(D d, hn::Vec<D> z, hn::Vec<D> invc, hn::Vec<D> two_ky, hn::Vec<D> c_y,
+                                    const FixedExponentTables& tables) {
   const auto r = hn::Sub(hn::Mul(z, invc), hn::Set(d, 1.0));
   // (1 + r)^y by the binomial series, grouped as the scalar form groups it
   const auto& b = tables.binomial;
@@ -109,8 +107,7 @@ HWY_INLINE hn::Vec<D> FixedProductV(D d, hn::Vec<D> z, hn::Vec<D> invc, hn::Vec<
   const auto b12 = hn::Add(hn::Set(d, b[0]), hn::Mul(hn::Set(d, b[1]), r));
   const auto b34 = hn::Add(hn::Set(d, b[2]), hn::Mul(hn::Set(d, b[3]), r));
   const auto b35 = hn::Add(b34, hn::Mul(hn::Set(d, b[4]), r2));
-  const auto P = hn::Add(hn::Set(d, 1.0),
-                         hn::Mul(r, hn::Add(b12, hn::Mul(r2, b35))));
+  const auto P = hn::Add(hn::Set(d, 1.0), hn::Mul(r, hn::Add(b12, hn::Mul(r2, b35))));
   // 2^(k y) (1/invc)^y (1 + r)^y
   return hn::Mul(hn::Mul(two_ky, c_y), P);
 }
@@ -120,8 +117,7 @@ HWY_INLINE hn::Vec<D> FixedProductV(D d, hn::Vec<D> z, hn::Vec<D> invc, hn::Vec<
 template <class D>
 HWY_INLINE Pair<D> FastApproxFixedV(D d, hn::Vec<typename PowerTags<D>::U32> ix,
                                     const FixedExponentTables& tables) {
-  static_assert(kBinomialDegree == 5,
-                "the scheme below is the scalar one for this degree");
+  static_assert(kBinomialDegree == 5, "the scheme below is the scalar one for this degree");
   static_assert(sizeof(LogEntry) == 3 * sizeof(double),
                 "the gather below steps through the log table by three doubles");
   const typename PowerTags<D>::Float df32;
@@ -130,9 +126,8 @@ HWY_INLINE Pair<D> FastApproxFixedV(D d, hn::Vec<typename PowerTags<D>::U32> ix,
   const typename PowerTags<D>::I32 di32;
   // the logarithm reduction: x = 2^k z, subinterval i, r = z invc - 1
   const auto tmp = hn::Sub(ix, hn::Set(du32, kLogOffset));
-  const auto i = hn::BitCast(
-      di32, hn::And(hn::ShiftRight<23 - kLogTableBits>(tmp),
-                    hn::Set(du32, (1u << kLogTableBits) - 1)));
+  const auto i = hn::BitCast(di32, hn::And(hn::ShiftRight<23 - kLogTableBits>(tmp),
+                                           hn::Set(du32, (1u << kLogTableBits) - 1)));
   const auto k = hn::ShiftRight<23>(hn::BitCast(di32, tmp));
   const auto zf = hn::BitCast(df32, hn::Sub(ix, hn::And(tmp, hn::Set(du32, 0xff800000u))));
   // LogEntry is three doubles: invc of entry i is double 3 i of the table
@@ -140,19 +135,18 @@ HWY_INLINE Pair<D> FastApproxFixedV(D d, hn::Vec<typename PowerTags<D>::U32> ix,
   const auto invc = Gather(d, &kLogTable[0].invc, i3);
   const auto two_ky = Gather(d, tables.two_ky.data(), hn::Sub(k, hn::Set(di32, kFixedMinK)));
   const auto c_y = Gather(d, tables.c_y.data(), i);
-  return {FixedProductV(d, hn::PromoteTo(d, hn::LowerHalf(dh32, zf)), invc.lower,
-                        two_ky.lower, c_y.lower, tables),
-          FixedProductV(d, hn::PromoteTo(d, hn::UpperHalf(dh32, zf)), invc.upper,
-                        two_ky.upper, c_y.upper, tables)};
+  return {FixedProductV(d, hn::PromoteTo(d, hn::LowerHalf(dh32, zf)), invc.lower, two_ky.lower, c_y.lower,
+                        tables),
+          FixedProductV(d, hn::PromoteTo(d, hn::UpperHalf(dh32, zf)), invc.upper, two_ky.upper, c_y.upper,
+                        tables)};
 }
 
 // PowF(x[j], y) for a whole vector of float operands at x (twice the lanes
 // of D), y = 2/3 or 4/3 with its tables: the fast path in the lanes, PowF
 // for the lanes it leaves.
 template <class D>
-HWY_INLINE hn::Vec<typename PowerTags<D>::Float> PowFFixedV(
-    D d, const float* HWY_RESTRICT x, float y,
-    const FixedExponentTables& tables) {
+HWY_INLINE hn::Vec<typename PowerTags<D>::Float> PowFFixedV(D d, const float* HWY_RESTRICT x, float y,
+                                                            const FixedExponentTables& tables) {
   const typename PowerTags<D>::Float df32;
   const typename PowerTags<D>::HalfFloat dh32;
   const typename PowerTags<D>::U32 du32;
@@ -162,13 +156,10 @@ HWY_INLINE hn::Vec<typename PowerTags<D>::Float> PowFFixedV(
   // a positive normal operand, as PowF tests it: ix - 0x00800000 below
   // 0x7f000000 as unsigned numbers
   const auto biased = hn::BitCast(di32, hn::Sub(ix, hn::Set(du32, 0x00800000u)));
-  const auto normal =
-      hn::And(hn::Lt(biased, hn::Set(di32, 0x7f000000)),
-              hn::Gt(biased, hn::Set(di32, -1)));
+  const auto normal = hn::And(hn::Lt(biased, hn::Set(di32, 0x7f000000)), hn::Gt(biased, hn::Set(di32, -1)));
   // The other lanes go to PowF below, but their exponent would index the
   // tables out of their bounds: they take the operand 1 meanwhile.
-  const auto ix_in_range =
-      hn::IfThenElse(hn::RebindMask(du32, normal), ix, hn::Set(du32, 0x3f800000u));
+  const auto ix_in_range = hn::IfThenElse(hn::RebindMask(du32, normal), ix, hn::Set(du32, 0x3f800000u));
 
   // RoundFast: v - d and v + d round to the same float
   const auto v = FastApproxFixedV(d, ix_in_range, tables);
@@ -179,9 +170,9 @@ HWY_INLINE hn::Vec<typename PowerTags<D>::Float> PowFFixedV(
                                  hn::DemoteTo(dh32, hn::Sub(v.lower, err_lower)));
   const auto above = hn::Combine(df32, hn::DemoteTo(dh32, hn::Add(v.upper, err_upper)),
                                  hn::DemoteTo(dh32, hn::Add(v.lower, err_lower)));
-  const auto settled =
-      hn::And(hn::Eq(below, above), hn::RebindMask(df32, normal));
-  if (hn::AllTrue(df32, settled)) [[likely]] return below;
+  const auto settled = hn::And(hn::Eq(below, above), hn::RebindMask(df32, normal));
+  if (hn::AllTrue(df32, settled)) [[likely]]
+    return below;
 
   constexpr std::size_t kMax = hn::MaxLanes(decltype(df32)());
   HWY_ALIGN float lanes[kMax];
@@ -197,9 +188,9 @@ HWY_INLINE hn::Vec<typename PowerTags<D>::Float> PowFFixedV(
 // The same for the first `count` operands at x, count below the vector's
 // lanes (the end of an array): the lanes past them take the operand 1.
 template <class D>
-HWY_INLINE hn::Vec<typename PowerTags<D>::Float> PowFFixedPartialV(
-    D d, const float* HWY_RESTRICT x, std::size_t count, float y,
-    const FixedExponentTables& tables) {
+HWY_INLINE hn::Vec<typename PowerTags<D>::Float> PowFFixedPartialV(D d, const float* HWY_RESTRICT x,
+                                                                   std::size_t count, float y,
+                                                                   const FixedExponentTables& tables) {
   constexpr std::size_t kMax = hn::MaxLanes(typename PowerTags<D>::Float());
   HWY_ALIGN float operands[kMax];
   for (std::size_t lane = 0; lane < kMax; ++lane) {

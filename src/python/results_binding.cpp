@@ -22,8 +22,8 @@ namespace hf = header_fields;
 // The header page's values under the names of floodwave.run and of the
 // study table, in the order the page is filled.
 constexpr std::array<const char*, hf::kFieldCount> kHeaderNames = {
-    "B", "n", "m", "hn", "Jf", "LT", "Qo", "Uo", "Co", "TPEAK", "QMAX", "TDECAY",
-    "NDIV", "DX", "NN", "DT", "TMAX", "NFREQ", "NSTAT1", "X1", "NSTAT2", "X2", "NSTAT3", "X3"};
+    "B",    "n",  "m",  "hn", "Jf",   "LT",    "Qo",     "Uo", "Co",     "TPEAK", "QMAX",   "TDECAY",
+    "NDIV", "DX", "NN", "DT", "TMAX", "NFREQ", "NSTAT1", "X1", "NSTAT2", "X2",    "NSTAT3", "X3"};
 
 constexpr std::array<const char*, 10> kRowNames = {"time", "Q1", "H1", "U1", "Q2",
                                                    "H2",   "U2", "Q3", "H3", "U3"};
@@ -79,7 +79,8 @@ py::tuple ReadResults(const std::filesystem::path& file) {
   if (!read.ok || !header) throw py::value_error(where(read.error.line) + ": " + read.error.text);
   const py::module_ warnings = py::module_::import("warnings");
   for (const companion::Note& n : read.warnings) {
-    warnings.attr("warn")(where(n.line) + ": " + n.text, py::module_::import("builtins").attr("UserWarning"), 2);
+    warnings.attr("warn")(where(n.line) + ": " + n.text, py::module_::import("builtins").attr("UserWarning"),
+                          2);
   }
 
   py::dict values = HeaderDict(*header);

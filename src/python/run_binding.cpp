@@ -142,10 +142,10 @@ py::object Stability(const run::StepLimits& limits, const std::optional<run::Osc
 }  // namespace
 
 // The duration plays no part: one no step can refuse is given.
-run::StepLimits Limits(double B, double m, double Jf, double n, double hn, double LT, double TPEAK, double QMAX,
-                       double TDECAY, std::int64_t NDIV) {
-  const run::PreparedRun prepared =
-      Prepare({B, m, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, std::nullopt, std::nullopt, 1e30, std::nullopt, 1});
+run::StepLimits Limits(double B, double m, double Jf, double n, double hn, double LT, double TPEAK,
+                       double QMAX, double TDECAY, std::int64_t NDIV) {
+  const run::PreparedRun prepared = Prepare(
+      {B, m, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, std::nullopt, std::nullopt, 1e30, std::nullopt, 1});
   return run::ComputeStepLimits(prepared.run);
 }
 
@@ -195,10 +195,10 @@ RunResult Execute(const RunData& run, float DTMAX, std::int64_t max_bytes) {
     levels = run::CountOutputLevels(run, affordable + 1);
   }
   if (levels > affordable) {
-    throw py::value_error(
-        "the levels kept at NFREQ = " + std::to_string(run.NFREQ) + " would take more than max_bytes = " +
-        std::to_string(max_bytes) + " bytes (" + std::to_string(per_level) +
-        " a level): raise NFREQ to keep a level every so many steps, or max_bytes");
+    throw py::value_error("the levels kept at NFREQ = " + std::to_string(run.NFREQ) +
+                          " would take more than max_bytes = " + std::to_string(max_bytes) + " bytes (" +
+                          std::to_string(per_level) +
+                          " a level): raise NFREQ to keep a level every so many steps, or max_bytes");
   }
 
   KeptLevels kept;
@@ -266,7 +266,8 @@ RunResult Execute(const RunData& run, float DTMAX, std::int64_t max_bytes) {
                std::to_string(oscillation->node);
     }
     if (not_a_number) {
-      reason += (reason.empty() ? "" : "; ") + std::string("not a number at ") + run::Shortest(*not_a_number) + " s";
+      reason += (reason.empty() ? "" : "; ") + std::string("not a number at ") +
+                run::Shortest(*not_a_number) + " s";
     }
     r.suspect = py::str(reason);
     const std::string warning =
@@ -283,19 +284,22 @@ void BindRun(py::module_& m) {
   const py::object namedtuple = py::module_::import("collections").attr("namedtuple");
   m.attr("StableDT") = namedtuple("StableDT", py::make_tuple("DTMAX", "courant", "friction", "safe"));
   m.attr("StableDT").attr("__doc__") = kStableDTDoc;
-  m.attr("Stability") = namedtuple(
-      "Stability", py::make_tuple("DTMAX", "courant", "friction", "safe", "oscillating", "node", "T", "not_a_number"));
+  m.attr("Stability") = namedtuple("Stability", py::make_tuple("DTMAX", "courant", "friction", "safe",
+                                                               "oscillating", "node", "T", "not_a_number"));
   m.attr("Stability").attr("__doc__") =
-      "The time-step limits of a run (as floodwave.StableDT), whether its kept levels oscillate (oscillating), "
+      "The time-step limits of a run (as floodwave.StableDT), whether its kept levels oscillate "
+      "(oscillating), "
       "the first node and time of the oscillation (node, T; None without one), and the time of the level at "
       "which a value that is not a number stopped the run (not_a_number; None if none did).";
   m.def(
       "stable_dt",
-      [](double B, double m_, double Jf, double n, double hn, double LT, double TPEAK, double QMAX, double TDECAY,
+      [](double B, double m_, double Jf, double n, double hn, double LT, double TPEAK, double QMAX,
+         double TDECAY,
          std::int64_t NDIV) { return StableDT(Limits(B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV)); },
       kStableDTDoc, py::kw_only(), py::arg("B"), py::arg("m"), py::arg("Jf"), py::arg("n"), py::arg("hn"),
       py::arg("LT"), py::arg("TPEAK"), py::arg("QMAX"), py::arg("TDECAY"), py::arg("NDIV") = 100);
-  py::class_<EnvelopeResult>(m, "Envelope", R"(The largest values reached at each node over every step of a run.
+  py::class_<EnvelopeResult>(m, "Envelope",
+                             R"(The largest values reached at each node over every step of a run.
 
 Q, H, U: the greatest discharge (m3/s), depth (m) and velocity (m/s) at
 each node (index k for node k + 1), float32. tQ, tH: the time (s) of the
@@ -380,8 +384,8 @@ raises ImportError without it.)")
          double TDECAY, double TMAX, std::int64_t NDIV, std::optional<double> DT,
          std::optional<double> DT_FRACTION, std::int64_t NFREQ, std::int64_t max_bytes) {
         if (!DT && !DT_FRACTION) DT = Limits(B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV).safe;
-        const run::PreparedRun prepared =
-            Prepare({B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, DT, DT_FRACTION, TMAX, std::nullopt, NFREQ});
+        const run::PreparedRun prepared = Prepare(
+            {B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, DT, DT_FRACTION, TMAX, std::nullopt, NFREQ});
         return Execute(prepared.run, prepared.DTMAX, max_bytes);
       },
       kRunDoc, py::kw_only(), py::arg("B"), py::arg("m"), py::arg("Jf"), py::arg("n"), py::arg("hn"),

@@ -55,8 +55,8 @@ EnvelopeResult EnvelopeOf(const run::SteppingRun& run);
 
 // The time-step limits of the channel, grid and inflow of floodwave.run's
 // arguments; raises ValueError as Prepare does.
-run::StepLimits Limits(double B, double m, double Jf, double n, double hn, double LT, double TPEAK, double QMAX,
-                       double TDECAY, std::int64_t NDIV);
+run::StepLimits Limits(double B, double m, double Jf, double n, double hn, double LT, double TPEAK,
+                       double QMAX, double TDECAY, std::int64_t NDIV);
 
 // The time-step limits of a run as floodwave.StableDT.
 py::object StableDT(const run::StepLimits& limits);

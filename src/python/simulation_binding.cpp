@@ -81,8 +81,8 @@ levels stepped so far.)")
                        double QMAX, double TDECAY, double TMAX, std::int64_t NDIV, std::optional<double> DT,
                        std::optional<double> DT_FRACTION, std::int64_t NFREQ, std::int64_t /*max_bytes*/) {
              if (!DT && !DT_FRACTION) DT = Limits(B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV).safe;
-             return std::make_unique<Simulation>(Prepare(
-                 {B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, DT, DT_FRACTION, TMAX, std::nullopt, NFREQ}));
+             return std::make_unique<Simulation>(Prepare({B, m_, Jf, n, hn, LT, TPEAK, QMAX, TDECAY, NDIV, DT,
+                                                          DT_FRACTION, TMAX, std::nullopt, NFREQ}));
            }),
            py::kw_only(), py::arg("B"), py::arg("m"), py::arg("Jf"), py::arg("n"), py::arg("hn"),
            py::arg("LT"), py::arg("TPEAK"), py::arg("QMAX"), py::arg("TDECAY"), py::arg("TMAX"),
@@ -93,19 +93,21 @@ levels stepped so far.)")
       .def("close", &Simulation::Close, "End the simulation; iterating afterwards raises ValueError.")
       .def("__iter__", [](py::object self) { return self; })
       .def("__next__", &Simulation::Next)
-      .def_property_readonly("time", [](const Simulation& s) { return s.stepping().T(); },
-                             "the time of the current level, s")
+      .def_property_readonly(
+          "time", [](const Simulation& s) { return s.stepping().T(); }, "the time of the current level, s")
       .def_property_readonly("Q", &Simulation::Q, "discharge at every node of the current level (view), m3/s")
       .def_property_readonly("H", &Simulation::H, "depth at every node of the current level (view), m")
       .def_property_readonly("U", &Simulation::U, "velocity at every node of the current level (view), m/s")
-      .def_property_readonly("x", [](const Simulation& s) { return NodeDistances(s.run()); },
-                             "distance of each node from the upstream end, m")
-      .def_property_readonly("ending", &Simulation::Ending,
-                             "None while the run goes on, then as Run.ending")
-      .def_property_readonly("envelope", [](const Simulation& s) { return EnvelopeOf(s.stepping()); },
-                             "floodwave.Envelope of the levels so far (a copy)")
-      .def_property_readonly("arrival", [](const Simulation& s) { return Copy(s.stepping().arrival()); },
-                             "arrival time at each node so far, NaN where the wave has not arrived (a copy)")
+      .def_property_readonly(
+          "x", [](const Simulation& s) { return NodeDistances(s.run()); },
+          "distance of each node from the upstream end, m")
+      .def_property_readonly("ending", &Simulation::Ending, "None while the run goes on, then as Run.ending")
+      .def_property_readonly(
+          "envelope", [](const Simulation& s) { return EnvelopeOf(s.stepping()); },
+          "floodwave.Envelope of the levels so far (a copy)")
+      .def_property_readonly(
+          "arrival", [](const Simulation& s) { return Copy(s.stepping().arrival()); },
+          "arrival time at each node so far, NaN where the wave has not arrived (a copy)")
       .def_property_readonly("Qo", [](const Simulation& s) { return s.run().Qo; })
       .def_property_readonly("Uo", [](const Simulation& s) { return s.run().Uo; })
       .def_property_readonly("Co", [](const Simulation& s) { return s.run().Co; })

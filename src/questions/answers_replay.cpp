@@ -52,8 +52,7 @@ bool NameRefusedEverywhere(std::string_view name) {
   // A name ending in a slash is a directory's, which O_CREAT never makes.
   if (trimmed.ends_with('/')) return true;
   const std::size_t slash = trimmed.rfind('/');
-  const std::string_view last =
-      slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1);
+  const std::string_view last = slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1);
   if (last == "." || last == "..") return true;
   return NamesLogFile(trimmed);
 }
@@ -73,8 +72,7 @@ AnswersReplay ReplayAnswers(std::string_view text, const ResultsNameCheck& also_
       const std::span<char> field = questions.TextField();
       ended = !text::ReadTextField(lines, field);
       if (!ended && question == Question::kResultsFile) {
-        const std::string_view name =
-            text::TrimFileName(std::string_view(field.data(), field.size()));
+        const std::string_view name = text::TrimFileName(std::string_view(field.data(), field.size()));
         const bool refused = NameRefusedEverywhere(name) || (also_refuse && also_refuse(name));
         status = refused ? 1 : 0;
         if (!refused) replay.results_file = std::string(name);

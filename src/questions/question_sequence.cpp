@@ -115,9 +115,7 @@ void QuestionSequence::GoTo(Question question, std::initializer_list<Block> lead
       item_count_ = 3;
       break;
     case Question::kDivision:
-    case Question::kResultsFile:
-      item_count_ = 0;
-      break;
+    case Question::kResultsFile: item_count_ = 0; break;
   }
 }
 

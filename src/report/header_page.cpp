@@ -19,8 +19,7 @@ using text::Layout;
 template <class Item, class Value>
 void Fill(HeaderPage& page, const HeaderField<Item>& field, Value value) {
   HeaderLine& line = page[static_cast<std::size_t>(field.place.line - 1)];
-  const std::span<char> columns(line.data() + (field.place.from - 1),
-                                static_cast<std::size_t>(Item::kWidth));
+  const std::span<char> columns(line.data() + (field.place.from - 1), static_cast<std::size_t>(Item::kWidth));
   text::WriteIntoText(columns, field.item, value);
 }
 

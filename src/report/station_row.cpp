@@ -22,8 +22,8 @@ std::array<float, 10> StationRowValues(float T, const FlowState& state,
 }
 
 std::size_t ComposeStationRow(char* out, const std::array<float, 10>& v) {
-  return text::ComposeLayout(std::span<char, kStationRowBytes>(out, kStationRowBytes), kStationRow,
-                               v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+  return text::ComposeLayout(std::span<char, kStationRowBytes>(out, kStationRowBytes), kStationRow, v[0],
+                             v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
 }
 
 void AppendStationRow(std::string& file, float T, const FlowState& state,

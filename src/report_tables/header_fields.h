@@ -102,10 +102,31 @@ consteval NamedField Named(std::string_view name, const HeaderField<I<W>>& field
 
 // The 24 fields in the order the page is filled.
 enum Field : int {
-  kFieldB, kFieldn, kFieldm, kFieldhn, kFieldJf, kFieldLT, kFieldQo, kFieldUo,
-  kFieldCo, kFieldTPEAK, kFieldQMAX, kFieldTDECAY, kFieldSteps, kFieldDX, kFieldNN,
-  kFieldDT, kFieldTMAX, kFieldNFREQ, kFieldNode1, kFieldX1, kFieldNode2, kFieldX2,
-  kFieldNode3, kFieldX3, kFieldCount
+  kFieldB,
+  kFieldn,
+  kFieldm,
+  kFieldhn,
+  kFieldJf,
+  kFieldLT,
+  kFieldQo,
+  kFieldUo,
+  kFieldCo,
+  kFieldTPEAK,
+  kFieldQMAX,
+  kFieldTDECAY,
+  kFieldSteps,
+  kFieldDX,
+  kFieldNN,
+  kFieldDT,
+  kFieldTMAX,
+  kFieldNFREQ,
+  kFieldNode1,
+  kFieldX1,
+  kFieldNode2,
+  kFieldX2,
+  kFieldNode3,
+  kFieldX3,
+  kFieldCount
 };
 
 // clang-format off

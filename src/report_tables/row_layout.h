@@ -15,8 +15,7 @@ namespace floodwave {
 // 36, 47, 62, 73, 84, 99, 110 and 121, under the headings of the page.
 inline constexpr text::Layout<
     text::X<3>, text::F<10, 2>,
-    text::Group<3, text::X<5>, text::F<10, 3>, text::X<1>, text::F<10, 3>,
-                  text::X<1>, text::F<10, 3>>>
+    text::Group<3, text::X<5>, text::F<10, 3>, text::X<1>, text::F<10, 3>, text::X<1>, text::F<10, 3>>>
     kStationRow{};
 
 // The columns of T, Q1, H1, U1, Q2, H2, U2, Q3, H3, U3, in that order.

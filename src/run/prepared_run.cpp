@@ -38,8 +38,7 @@ std::string Shortest(float value) {
 PreparedRun PrepareRun(const Answers& answers, NoChannel no_channel) {
   PreparedRun prepared;
   RunData& run = prepared.run;
-  const auto refuse = [&prepared](std::string_view answer, std::string_view question,
-                                  std::string reason) {
+  const auto refuse = [&prepared](std::string_view answer, std::string_view question, std::string reason) {
     prepared.refusal = Refusal{answer, question, std::move(reason)};
     return prepared;
   };
@@ -70,8 +69,8 @@ PreparedRun PrepareRun(const Answers& answers, NoChannel no_channel) {
   // The division ("N", then NDIV; MAXDIV is its preset).
   if (answers.NDIV < 1 || answers.NDIV > MAXDIV ||
       CheckNDIV(static_cast<std::int32_t>(answers.NDIV)) != AnswerCheck::kAccepted) {
-    return refuse_answer("NDIV", "NDIV " + Shown(answers.NDIV) + " is not from 1 to " +
-                                     Shown(std::int64_t{MAXDIV}));
+    return refuse_answer("NDIV",
+                         "NDIV " + Shown(answers.NDIV) + " is not from 1 to " + Shown(std::int64_t{MAXDIV}));
   }
   run.NDIV = static_cast<std::int32_t>(answers.NDIV);
   const SpaceDivision division = ComputeSpaceStep(run.LT, run.NDIV);
@@ -104,8 +103,9 @@ PreparedRun PrepareRun(const Answers& answers, NoChannel no_channel) {
     // ask for DT until its input ends. Named by its cause where the cause is
     // an answer.
     if (limit.DTMAX <= 0 && !(run.LT > 0)) {
-      return refuse("LT", step, "LT " + Shown(run.LT) + " is not above zero: DTMAX is " +
-                                    Shown(limit.DTMAX) + " and no time step can be accepted");
+      return refuse("LT", step,
+                    "LT " + Shown(run.LT) + " is not above zero: DTMAX is " + Shown(limit.DTMAX) +
+                        " and no time step can be accepted");
     }
     if (limit.DTMAX <= 0) {
       return refuse_answer(step, "DTMAX " + Shown(limit.DTMAX) + " (DX " + Shown(run.DX) + ", Uo " +
@@ -119,8 +119,7 @@ PreparedRun PrepareRun(const Answers& answers, NoChannel no_channel) {
   // The duration.
   run.TMAX = static_cast<float>(answers.TMAX);
   switch (CheckTMAX(run.TMAX, run.DT)) {
-    case AnswerCheck::kAccepted:
-      break;
+    case AnswerCheck::kAccepted: break;
     case AnswerCheck::kNotFinite:
       return refuse_answer("TMAX", "TMAX " + Shown(run.TMAX) + " is not a finite number");
     default:

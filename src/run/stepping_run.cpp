@@ -29,7 +29,6 @@ std::optional<std::int64_t> Thousandths(float value) {
   return read->scaled;
 }
 
-
 // Four nodes at a time, in the compiler's generic vectors of four floats,
 // which every target holds in one register (SSE2 on x86-64, NEON): no
 // dispatch of its own. The envelope is taken at every step, and one node at
@@ -108,8 +107,7 @@ int TakeEnvelopeBlocks(const EnvelopeArrays& a, int nodes, float T) {
 
 }  // namespace
 
-SteppingRun::SteppingRun(const RunData& run, const Kernel& kernel)
-    : scheme_(MakeScheme(run, kernel)) {
+SteppingRun::SteppingRun(const RunData& run, const Kernel& kernel) : scheme_(MakeScheme(run, kernel)) {
   SetInitialState(run, state_);
   const auto nodes = static_cast<std::size_t>(scheme_.NN);
   envelope_.Q.assign(nodes, -std::numeric_limits<float>::infinity());

@@ -65,7 +65,7 @@ class SteppingRun {
   bool arrival_known_ = false;
   std::int64_t Qo_ = 0;
   std::int64_t QMAX_ = 0;
-  double height_ = 0;       // |QMAX - Qo|, thousandths
+  double height_ = 0;         // |QMAX - Qo|, thousandths
   std::int32_t waiting_ = 0;  // nodes the wave has not reached
 };
 

@@ -10,21 +10,32 @@
 namespace floodwave::study {
 
 enum class Column : std::size_t {
-  B, m, Jf, n, hn, LT,             // the channel
-  TPEAK, QMAX, TDECAY,             // the inflow hydrograph
-  NDIV, DT, DT_FRACTION, TMAX,     // the grid and the duration
-  NSTAT1, NSTAT2, NSTAT3, NFREQ,   // the output
+  B,
+  m,
+  Jf,
+  n,
+  hn,
+  LT,  // the channel
+  TPEAK,
+  QMAX,
+  TDECAY,  // the inflow hydrograph
+  NDIV,
+  DT,
+  DT_FRACTION,
+  TMAX,  // the grid and the duration
+  NSTAT1,
+  NSTAT2,
+  NSTAT3,
+  NFREQ,  // the output
 };
 
 inline constexpr std::size_t kColumnCount = 17;
 
 inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
-    "B",    "m",  "Jf",          "n",    "hn",     "LT",     "TPEAK",  "QMAX",  "TDECAY",
+    "B",    "m",  "Jf",          "n",    "hn",     "LT",     "TPEAK",  "QMAX", "TDECAY",
     "NDIV", "DT", "DT_FRACTION", "TMAX", "NSTAT1", "NSTAT2", "NSTAT3", "NFREQ"};
 
-inline constexpr std::string_view NameOf(Column c) {
-  return kColumnNames[static_cast<std::size_t>(c)];
-}
+inline constexpr std::string_view NameOf(Column c) { return kColumnNames[static_cast<std::size_t>(c)]; }
 
 inline std::optional<Column> ColumnNamed(std::string_view name) {
   for (std::size_t k = 0; k < kColumnCount; ++k) {

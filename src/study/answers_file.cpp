@@ -20,8 +20,7 @@ std::string PlainDecimal(float value) {
 
 std::string AnswersText(const RunData& run) {
   std::string text;
-  for (const float value : {run.B, run.m, run.Jf, run.n, run.hn, run.LT, run.TPEAK, run.QMAX,
-                            run.TDECAY}) {
+  for (const float value : {run.B, run.m, run.Jf, run.n, run.hn, run.LT, run.TPEAK, run.QMAX, run.TDECAY}) {
     text += PlainDecimal(value) + "\n";
   }
   text += "N\n" + std::to_string(run.NDIV) + "\n";

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "companion/output_file.h"
-#include "companion/summary_csv.h"
-#include "study/answers_file.h"
 #include "companion/command_status.h"
 #include "companion/csv.h"
 #include "companion/ending.h"
+#include "companion/output_file.h"
 #include "companion/results_tail.h"
 #include "companion/summary_columns.h"
+#include "companion/summary_csv.h"
+#include "study/answers_file.h"
 #include "study/parameters_list.h"
 #include "study/run_state.h"
 #include "study/run_status.h"
@@ -54,8 +54,8 @@ constexpr std::string_view kPrintedPrefix = "header_";
 std::string LaterColumnName(std::size_t k) {
   using companion::SummaryColumn;
   const std::size_t index = companion::IndexOf(SummaryColumn::kPeakStatus) + k;
-  const bool run_data = index >= companion::IndexOf(SummaryColumn::kB) &&
-                        index <= companion::IndexOf(SummaryColumn::kNDIV);
+  const bool run_data =
+      index >= companion::IndexOf(SummaryColumn::kB) && index <= companion::IndexOf(SummaryColumn::kNDIV);
   return (run_data ? std::string(kPrintedPrefix) : std::string()) +
          std::string(companion::kSummaryColumnNames[index]);
 }
@@ -78,7 +78,8 @@ std::optional<std::vector<SummaryRow>> ReadSummary(const fs::path& file, std::st
       row[k] = cells[companion::IndexOf(companion::kFirstStudyColumn) + k];
     }
     for (std::size_t k = 0; k < kLaterColumns; ++k) {
-      row[companion::kStudyColumnCount + k] = cells[companion::IndexOf(companion::SummaryColumn::kPeakStatus) + k];
+      row[companion::kStudyColumnCount + k] =
+          cells[companion::IndexOf(companion::SummaryColumn::kPeakStatus) + k];
     }
     rows.push_back(std::move(row));
   }
@@ -174,9 +175,9 @@ int Gather(const fs::path& dir, bool wide, std::ostream& out, std::ostream& err)
     }
     ++counts[report.outcome];
     if (!report.suspect.empty()) ++suspects;
-    const std::string status_cells = "," + std::string(NameOf(report.outcome)) + "," +
-                                     report.exit_status + "," + report.last_time_s + "," +
-                                     companion::CsvCell(report.reason) + "," + companion::CsvCell(report.suspect);
+    const std::string status_cells = "," + std::string(NameOf(report.outcome)) + "," + report.exit_status +
+                                     "," + report.last_time_s + "," + companion::CsvCell(report.reason) +
+                                     "," + companion::CsvCell(report.suspect);
     if (report.summary.empty()) report.summary.push_back({});
     for (const SummaryRow& row : report.summary) {
       text = prefix + status_cells;

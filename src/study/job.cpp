@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "study/answers_file.h"
 #include "companion/command_status.h"
 #include "companion/csv.h"
 #include "companion/ending.h"
 #include "companion/results_tail.h"
 #include "companion/summary_columns.h"
+#include "study/answers_file.h"
 #include "study/run_status.h"
 
 namespace floodwave::study {
@@ -57,8 +57,8 @@ struct Child {
 
 // Runs `argv` in `dir` with its standard streams on the three files (the
 // input opened for reading, the outputs created new) and waits for it.
-Child RunIn(const std::filesystem::path& dir, const std::vector<std::string>& argv,
-            const std::string& input, const std::string& output, const std::string& error) {
+Child RunIn(const std::filesystem::path& dir, const std::vector<std::string>& argv, const std::string& input,
+            const std::string& output, const std::string& error) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -129,8 +129,7 @@ bool ClearRunDir(const std::filesystem::path& dir, bool summary_only, std::ostre
     if (summary_only && !OfTheSummary(name)) continue;
     std::filesystem::remove_all(entry.path(), ec);
     if (ec) {
-      err << "floodwave-study: " << entry.path().string() << ": cannot remove: " << ec.message()
-          << "\n";
+      err << "floodwave-study: " << entry.path().string() << ": cannot remove: " << ec.message() << "\n";
       return false;
     }
   }
@@ -194,20 +193,19 @@ int RunJob(const JobOptions& options, std::ostream& err) {
     err << "floodwave-study: " << dir.string() << ": already being run by another job: skipped\n";
     return 0;
   } else if (taken != 0) {
-    err << "floodwave-study: " << (dir / kLockName).string() << ": cannot be locked: "
-        << std::strerror(taken) << "\n";
+    err << "floodwave-study: " << (dir / kLockName).string() << ": cannot be locked: " << std::strerror(taken)
+        << "\n";
     return 1;
   }
   const std::optional<RunStatus> earlier = ReadStatusFile(dir);
   if (AlreadyDone(options, earlier)) {
-    err << "floodwave-study: " << dir.string() << ": already run (see " << kStatusName
-        << "): skipped\n";
+    err << "floodwave-study: " << dir.string() << ": already run (see " << kStatusName << "): skipped\n";
     return 0;
   }
   // The program gave its result before, and only the summary is left (it
   // was stopped, or failed): the result stands, the summary is written.
-  const bool summary_only = earlier && IsResult(OutcomeOf(*earlier)) &&
-                            std::filesystem::is_regular_file(dir / kResultsName);
+  const bool summary_only =
+      earlier && IsResult(OutcomeOf(*earlier)) && std::filesystem::is_regular_file(dir / kResultsName);
   if (!ClearRunDir(dir, summary_only, err)) return 1;
   SetHandlers(Forward);
 
@@ -216,11 +214,11 @@ int RunJob(const JobOptions& options, std::ostream& err) {
     status = *earlier;
     status.signal = 0;
   } else {
-    const Child run = RunIn(dir, {options.program.string()}, answers.string(),
-                            (dir / "stdout.txt").string(), (dir / "stderr.txt").string());
+    const Child run = RunIn(dir, {options.program.string()}, answers.string(), (dir / "stdout.txt").string(),
+                            (dir / "stderr.txt").string());
     if (!run.started) {
-      err << "floodwave-study: " << dir.string() << ": cannot start a process: "
-          << std::strerror(errno) << "\n";
+      err << "floodwave-study: " << dir.string() << ": cannot start a process: " << std::strerror(errno)
+          << "\n";
       return 1;
     }
     status.exit_status = run.exit_status;
@@ -238,15 +236,13 @@ int RunJob(const JobOptions& options, std::ostream& err) {
   if (options.summary_program && IsResult(outcome) && received_signal != 0) {
     status.summary = "not started: the job took signal " + std::to_string(received_signal);
   } else if (options.summary_program && IsResult(outcome)) {
-    const Child summary =
-        RunIn(dir,
-              {options.summary_program->string(), "--summary-csv", std::string(kSummaryName),
-               std::string(kResultsName)},
-              "/dev/null", (dir / "summary.out").string(), (dir / "summary.err").string());
+    const Child summary = RunIn(dir,
+                                {options.summary_program->string(), "--summary-csv",
+                                 std::string(kSummaryName), std::string(kResultsName)},
+                                "/dev/null", (dir / "summary.out").string(), (dir / "summary.err").string());
     status.summary = summary.exit_status == 0 ? "written"
-                     : summary.signal != 0
-                         ? "ended by signal " + std::to_string(summary.signal)
-                         : "exit status " + std::to_string(summary.exit_status);
+                     : summary.signal != 0    ? "ended by signal " + std::to_string(summary.signal)
+                                              : "exit status " + std::to_string(summary.exit_status);
   }
   if (status.signal == 0) status.signal = static_cast<int>(received_signal);
   if (const std::optional<std::string> reason = WriteStatusFile(dir, status)) {

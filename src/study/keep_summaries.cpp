@@ -57,7 +57,8 @@ Kept KeepSummaries(const fs::path& dir, std::ostream& err) {
     {
       status->results_check = ResultsSuspectReason(run / kResultsName);
       if (const std::optional<std::string> reason = WriteStatusFile(run, *status)) {
-        err << "floodwave-study: " << (run / kStatusName).string() << ": cannot be written: " << *reason << "\n";
+        err << "floodwave-study: " << (run / kStatusName).string() << ": cannot be written: " << *reason
+            << "\n";
         continue;
       }
     }
@@ -66,11 +67,13 @@ Kept KeepSummaries(const fs::path& dir, std::ostream& err) {
       const fs::path name = file.path().filename();
       if (name == kAnswersName || name == kStatusName || name == kSummaryName || name == kLockName) continue;
       std::error_code size_error;
-      const std::uintmax_t size = fs::is_regular_file(file.path(), size_error) ? fs::file_size(file.path(), size_error) : 0;
+      const std::uintmax_t size =
+          fs::is_regular_file(file.path(), size_error) ? fs::file_size(file.path(), size_error) : 0;
       std::error_code remove_error;
       fs::remove_all(file.path(), remove_error);
       if (remove_error) {
-        err << "floodwave-study: " << file.path().string() << ": cannot remove: " << remove_error.message() << "\n";
+        err << "floodwave-study: " << file.path().string() << ": cannot remove: " << remove_error.message()
+            << "\n";
         continue;
       }
       removed = true;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "companion/output_file.h"
-#include "study/answers_file.h"
 #include "companion/command_status.h"
 #include "companion/csv.h"
 #include "companion/ending.h"
+#include "companion/output_file.h"
 #include "companion/results_tail.h"
 #include "companion/summary_columns.h"
+#include "study/answers_file.h"
 #include "study/program_paths.h"
 #include "study/row_check.h"
 #include "study/run_status.h"
@@ -47,9 +47,9 @@ std::optional<Table> LoadTable(const fs::path& path, std::ostream& err) {
 // and the marker if asked: --force replaces them and leaves anything else
 // alone, and a prepare that fails removes them again.
 bool ClearStudy(const fs::path& dir, bool marker, std::ostream& err) {
-  for (const std::string_view name : {kRunsDir, kJobsName, kSlurmName, kParametersName,
-                                      kRefusedName, kJobLogName, kRunLockName, kStudyCsvName, kStudySvgName,
-                                      kJobLinesName, kSlurmLogDir, kStudyWideName, kMarkerName}) {
+  for (const std::string_view name :
+       {kRunsDir, kJobsName, kSlurmName, kParametersName, kRefusedName, kJobLogName, kRunLockName,
+        kStudyCsvName, kStudySvgName, kJobLinesName, kSlurmLogDir, kStudyWideName, kMarkerName}) {
     if (name == kMarkerName && !marker) continue;
     std::error_code ec;
     fs::remove_all(dir / name, ec);
@@ -143,8 +143,7 @@ bool WriteText(const fs::path& file, const std::string& text, std::ostream& err)
 
 // The values of a row for the list of rows: as the program holds them for
 // an accepted row, the cells' own texts for a refused one.
-std::string ParameterCells(const RowCells& cells, const CheckedRow& row,
-                           bool with_fraction) {
+std::string ParameterCells(const RowCells& cells, const CheckedRow& row, bool with_fraction) {
   std::string text;
   for (std::size_t k = 0; k < kColumnCount; ++k) {
     const Column column = static_cast<Column>(k);
@@ -268,9 +267,9 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
     err << kTag << dir.string() << ": cannot be created: " << ec.message() << "\n";
     return failed();
   }
-  if (!was_study && !WriteText(dir / kMarkerName,
-                 "A study prepared by floodwave-study: prepare --force replaces its files.\n",
-                 err)) {
+  if (!was_study &&
+      !WriteText(dir / kMarkerName,
+                 "A study prepared by floodwave-study: prepare --force replaces its files.\n", err)) {
     return failed();
   }
   for (const std::string_view sub : {kRunsDir, kSlurmLogDir}) {
@@ -332,7 +331,8 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
       job_lines += name + "," + std::to_string(lines) + "\n";
     }
     parameters += ParameterCells(cells[k], row, with_fraction);
-    for (const std::string& text : study.LabelsOf(study.table.rows[k])) parameters += "," + companion::CsvCell(text);
+    for (const std::string& text : study.LabelsOf(study.table.rows[k]))
+      parameters += "," + companion::CsvCell(text);
     parameters += "\n";
   }
   if (in_line > 0) jobs += "\n";
@@ -349,8 +349,7 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
   array.options = options.sbatch_options;
   if (!WriteText(dir / kJobsName, jobs, err) || !WriteText(dir / kParametersName, parameters, err) ||
       !WriteText(dir / kRefusedName, refused, err) || !WriteText(dir / kJobLinesName, job_lines, err) ||
-      !WriteText(slurm, SlurmScript(array), err) ||
-      chmod(slurm.c_str(), 0755) != 0) {
+      !WriteText(slurm, SlurmScript(array), err) || chmod(slurm.c_str(), 0755) != 0) {
     return failed();
   }
 
@@ -369,9 +368,9 @@ int Prepare(const PrepareOptions& options, std::ostream& out, std::ostream& err)
         << "on Slurm:  " << SbatchCommand(dir, "") << "\n"
         << "           (an array of " << array.size << " tasks"
         << (options.array_size ? ""
-            : limit        ? ": the cluster's MaxArraySize, from scontrol, allows " + std::to_string(*limit)
-                           : ", at most Slurm's default " + std::to_string(kSlurmArrayMax) + ": " + why_no_limit +
-                                 "; --array-size N for a cluster that allows fewer")
+            : limit ? ": the cluster's MaxArraySize, from scontrol, allows " + std::to_string(*limit)
+                    : ", at most Slurm's default " + std::to_string(kSlurmArrayMax) + ": " + why_no_limit +
+                          "; --array-size N for a cluster that allows fewer")
         << ")\n"
         << "then:      floodwave-study gather " << ShellWord(dir.string()) << "\n";
   }
@@ -425,7 +424,8 @@ int PrepareAgain(const fs::path& given, std::ostream& out, std::ostream& err) {
   for (std::string line; std::getline(lines, line);) {
     if (!line.starts_with("#SBATCH ")) continue;
     const std::string option = line.substr(8);
-    if (option.starts_with("--job-name=") || option.starts_with("--array=") || option.starts_with("--output=")) {
+    if (option.starts_with("--job-name=") || option.starts_with("--array=") ||
+        option.starts_with("--output=")) {
       continue;
     }
     array.options.push_back(option);

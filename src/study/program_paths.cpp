@@ -18,11 +18,12 @@ bool IsExecutableFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0;
 }
 
-std::optional<std::filesystem::path> FindProgram(
-    std::string_view name, const std::optional<std::filesystem::path>& given) {
+std::optional<std::filesystem::path> FindProgram(std::string_view name,
+                                                 const std::optional<std::filesystem::path>& given) {
   // A name without a slash is looked for as the shell would, beside this
   // program first: on a host of a study run with --transfer, for one.
-  if (given && given->string().find('/') == std::string::npos) return FindProgram(given->string(), std::nullopt);
+  if (given && given->string().find('/') == std::string::npos)
+    return FindProgram(given->string(), std::nullopt);
   if (given) {
     if (!IsExecutableFile(*given)) return std::nullopt;
     return std::filesystem::absolute(*given).lexically_normal();

@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 }  // namespace
 
 bool OnlyAnswers(const fs::path& run_dir) {
@@ -85,7 +84,8 @@ RunReading ReadRun(const fs::path& run_dir, const RunParameters& parameters) {
     return state(run.suspect.empty() ? RunState::kDone : RunState::kSuspect, program, "");
   }
   // A job holding the lock is running the run, or about to run it again.
-  if (LockHeld(run_dir)) return state(RunState::kRunning, Outcome::kRunning, "a job holds " + std::string(kLockName));
+  if (LockHeld(run_dir))
+    return state(RunState::kRunning, Outcome::kRunning, "a job holds " + std::string(kLockName));
   if (status && IsResult(program)) {
     // The program's result stands; only its summary is left.
     if (SummaryFailed(*status)) {
@@ -98,7 +98,8 @@ RunReading ReadRun(const fs::path& run_dir, const RunParameters& parameters) {
   }
   if (status && program == Outcome::kInterrupted) {
     return state(RunState::kInterrupted, Outcome::kInterrupted,
-                 status->signal != 0 ? "ended by signal " + std::to_string(status->signal) : "results file cut short");
+                 status->signal != 0 ? "ended by signal " + std::to_string(status->signal)
+                                     : "results file cut short");
   }
   if (status) {
     const std::string why = FirstLine(run_dir / "stderr.txt");

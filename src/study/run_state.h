@@ -25,9 +25,9 @@ enum class RunState {
   kFailed,        // the program or the summary program failed of its own accord
   kMissing,       // never started
 };
-inline constexpr RunState kRunStates[] = {RunState::kDone,        RunState::kRefused,      RunState::kSuspect,
-                                          RunState::kRunning,     RunState::kInterrupted,  RunState::kUnsummarized,
-                                          RunState::kFailed,      RunState::kMissing};
+inline constexpr RunState kRunStates[] = {RunState::kDone,    RunState::kRefused,     RunState::kSuspect,
+                                          RunState::kRunning, RunState::kInterrupted, RunState::kUnsummarized,
+                                          RunState::kFailed,  RunState::kMissing};
 
 std::string_view NameOf(RunState state);
 // Done, suspect and refused runs are finished: nothing runs them again.

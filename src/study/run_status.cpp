@@ -62,8 +62,7 @@ std::optional<RunStatus> ParseStatus(std::string_view text) {
   const companion::CsvFields split = companion::SplitCsvLine(line);
   if (split.bad_column > 0 || split.fields.size() != (checked ? 6u : 5u)) return std::nullopt;
   RunStatus status;
-  if (!ParseNumber(split.fields[0], status.exit_status) ||
-      !ParseNumber(split.fields[1], status.signal)) {
+  if (!ParseNumber(split.fields[0], status.exit_status) || !ParseNumber(split.fields[1], status.signal)) {
     return std::nullopt;
   }
   if (split.fields[2] != "none") {
@@ -91,7 +90,8 @@ std::optional<companion::Ending> EndingOf(Outcome outcome) {
 }
 
 std::string_view NameOf(Outcome outcome) {
-  if (const std::optional<companion::Ending> ending = EndingOf(outcome)) return companion::EndingName(*ending);
+  if (const std::optional<companion::Ending> ending = EndingOf(outcome))
+    return companion::EndingName(*ending);
   switch (outcome) {
     case Outcome::kRefused: return "refused";
     case Outcome::kMissing: return "missing";

@@ -29,11 +29,11 @@ inline constexpr std::string_view kSummaryName = "summary.csv";
 inline constexpr std::string_view kLockName = "job.lock";
 
 struct RunStatus {
-  int exit_status = -1;     // the program's exit status; -1 when a signal ended it
-  int signal = 0;           // the signal that ended the program, or that the job received
+  int exit_status = -1;                  // the program's exit status; -1 when a signal ended it
+  int signal = 0;                        // the signal that ended the program, or that the job received
   std::optional<companion::Ending> end;  // none: no results file
   std::optional<double> last_time_s;
-  std::string summary;      // "written", "none" (no summary program), or why it failed
+  std::string summary;  // "written", "none" (no summary program), or why it failed
   // Set once run --keep-summaries removed the results file: what the
   // results file's own check found (empty: nothing), so that whether a
   // result is suspect is still known. Written as a sixth column only then.
@@ -53,7 +53,10 @@ std::optional<RunStatus> ParseStatus(std::string_view text);
 // How a run counts in a study. Only the first four are results: the
 // endings of a run check or the normal end, named as the endings are.
 enum class Outcome {
-  kNormal, kDepth, kCourant, kTimeStepTooSmall,
+  kNormal,
+  kDepth,
+  kCourant,
+  kTimeStepTooSmall,
   kRefused,       // the dialogue would refuse the row: no run
   kMissing,       // never started
   kRunning,       // a job holds the run's lock

@@ -29,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 constexpr const char* kTag = "floodwave-study: ";
 
 std::vector<std::string> SplitWords(const std::string& text) {
@@ -59,8 +58,7 @@ Logins LoginsOf(const std::vector<std::string>& args) {
       login.erase(0, login.find_first_not_of(" \t"));
       login.erase(login.find_last_not_of(" \t\r") + 1);
       const std::size_t slash = login.find('/');
-      if (slash != std::string::npos && slash > 0 &&
-          login.find_first_not_of("0123456789") == slash) {
+      if (slash != std::string::npos && slash > 0 && login.find_first_not_of("0123456789") == slash) {
         login.erase(0, slash + 1);
       }
       if (login == ":") logins.here = true;
@@ -91,7 +89,8 @@ Logins LoginsOf(const std::vector<std::string>& args) {
 // they were. "-", "." and ".." are parallel's own names, left as they are.
 std::vector<std::string> LoginFilesAbsolute(std::vector<std::string> args) {
   const auto absolute = [](const std::string& name) {
-    if (name.empty() || name == "-" || name == "." || name == ".." || fs::path(name).is_absolute()) return name;
+    if (name.empty() || name == "-" || name == "." || name == ".." || fs::path(name).is_absolute())
+      return name;
     return fs::absolute(name).lexically_normal().string();
   };
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -299,8 +298,9 @@ int RunStudy(const RunOptions& given, std::ostream& out, std::ostream& err) {
           << "name it by its host name\n";
       return kExitBadUsage;
     }
-    const TransferPlan plan = PlanTransfer(
-        *lines, options.remote_study ? ShellWord(*options.remote_study) : "floodwave-study", !logins.hosts.empty());
+    const TransferPlan plan =
+        PlanTransfer(*lines, options.remote_study ? ShellWord(*options.remote_study) : "floodwave-study",
+                     !logins.hosts.empty());
     argv.insert(argv.end(), plan.arguments.begin(), plan.arguments.end());
     close(input);
     std::FILE* list = std::tmpfile();

@@ -49,9 +49,8 @@ std::optional<std::string> SbatchOptionProblem(std::string_view option) {
   if (option.find_first_of("\r\n") != std::string_view::npos) return "an option on one line";
   if (!option.starts_with("-")) return "an option of sbatch, starting with -";
   for (const std::string_view array : {"--array", "-a"}) {
-    if (option.starts_with(array) &&
-        (option.size() == array.size() || option[array.size()] == '=' || option[array.size()] == ' ' ||
-         (array == "-a" && option.size() > 2))) {
+    if (option.starts_with(array) && (option.size() == array.size() || option[array.size()] == '=' ||
+                                      option[array.size()] == ' ' || (array == "-a" && option.size() > 2))) {
       return "anything but the array, which the script sets (--array-size, --throttle)";
     }
   }
@@ -79,13 +78,18 @@ std::string SlurmScript(const SlurmArray& array) {
   std::string text =
       "#!/bin/bash\n"
       "# One Slurm array for the whole of this study's jobs list: the array has\n"
-      "# " + std::to_string(array.size) + " tasks, and task I runs lines I, I + " + std::to_string(array.size) +
+      "# " +
+      std::to_string(array.size) + " tasks, and task I runs lines I, I + " + std::to_string(array.size) +
       ", I + 2 x " + std::to_string(array.size) + ", ... of the list's " + std::to_string(array.lines) +
       ",\n"
       "# one after the other.\n"
       "# Its working directory is the study directory, wherever that is now:\n"
-      "#   sbatch --chdir=STUDY STUDY/" + script + "\n"
-      "# or, in the study directory, sbatch " + script + ".\n"
+      "#   sbatch --chdir=STUDY STUDY/" +
+      script +
+      "\n"
+      "# or, in the study directory, sbatch " +
+      script +
+      ".\n"
       "# A run already done, or held by another task, is skipped: after an\n"
       "# interruption, floodwave-study status names the indexes to submit again.\n"
       "# Each task's output goes to slurm/JOB_INDEX.out in the study directory.\n"
@@ -99,16 +103,28 @@ std::string SlurmScript(const SlurmArray& array) {
   for (const std::string& option : array.options) text += "#SBATCH " + SbatchDirective(option) + "\n";
   text +=
       "set -u\n"
-      "jobs=" + std::string(kJobsName) + "\n"
-      "lines=" + std::to_string(array.lines) + "\n"
-      "size=" + std::to_string(array.size) + "\n"
-      "submit=" + ShellWord("sbatch --chdir=STUDY STUDY/" + script) + "\n"
+      "jobs=" +
+      std::string(kJobsName) +
+      "\n"
+      "lines=" +
+      std::to_string(array.lines) +
+      "\n"
+      "size=" +
+      std::to_string(array.size) +
+      "\n"
+      "submit=" +
+      ShellWord("sbatch --chdir=STUDY STUDY/" + script) +
+      "\n"
       "refuse() {\n"
-      "  echo \"" + script + ": $1; this study is submitted with: $submit\" >&2\n"
+      "  echo \"" +
+      script +
+      ": $1; this study is submitted with: $submit\" >&2\n"
       "  exit 2\n"
       "}\n"
       "[ \"$#\" -eq 0 ] || refuse \"it takes no argument\"\n"
-      "[ -f " + std::string(kMarkerName) + " ] && [ -f \"$jobs\" ] ||\n"
+      "[ -f " +
+      std::string(kMarkerName) +
+      " ] && [ -f \"$jobs\" ] ||\n"
       "  refuse \"started in $PWD, which is not its study directory\"\n"
       "index=\"${SLURM_ARRAY_TASK_ID:-}\"\n"
       "[ -n \"$index\" ] || refuse \"not an array task (no SLURM_ARRAY_TASK_ID)\"\n"
@@ -118,11 +134,15 @@ std::string SlurmScript(const SlurmArray& array) {
       "[ \"$index\" -ge 1 ] && [ \"$index\" -le \"$size\" ] ||\n"
       "  refuse \"array index $index: the indexes are 1 to $size\"\n"
       "if ! mapfile -t list < \"$jobs\"; then\n"
-      "  echo \"" + script + ": $PWD/$jobs cannot be read\" >&2\n"
+      "  echo \"" +
+      script +
+      ": $PWD/$jobs cannot be read\" >&2\n"
       "  exit 1\n"
       "fi\n"
       "if [ \"${#list[@]}\" -ne \"$lines\" ]; then\n"
-      "  echo \"" + script + ": $PWD/$jobs has ${#list[@]} lines, not the $lines it was prepared with\" >&2\n"
+      "  echo \"" +
+      script +
+      ": $PWD/$jobs has ${#list[@]} lines, not the $lines it was prepared with\" >&2\n"
       "  exit 1\n"
       "fi\n"
       "# A line that fails does not stop the others; a task stopped by a signal\n"

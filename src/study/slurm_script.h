@@ -28,10 +28,10 @@ inline constexpr std::size_t kSlurmArrayMax = 1000;
 inline constexpr std::string_view kSlurmLogDir = "slurm";
 
 struct SlurmArray {
-  std::size_t lines = 0;                 // of the jobs list
-  std::size_t size = 0;                  // tasks of the array
-  std::optional<std::size_t> throttle;   // tasks at once (the array's %N)
-  std::vector<std::string> options;      // each an #SBATCH line
+  std::size_t lines = 0;                // of the jobs list
+  std::size_t size = 0;                 // tasks of the array
+  std::optional<std::size_t> throttle;  // tasks at once (the array's %N)
+  std::vector<std::string> options;     // each an #SBATCH line
 };
 
 // The array's size: the user's, else the study's up to kSlurmArrayMax, and

@@ -63,7 +63,7 @@ std::string RunRanges(const std::vector<std::string>& names) {
 // Each run's line of jobs.txt, from the list prepare writes; for a study
 // prepared before there was one, a jobs list of one run a line.
 std::optional<std::map<std::string, std::size_t>> JobLines(const fs::path& dir, std::size_t runs,
-                                                            std::size_t jobs_lines, std::ostream& err) {
+                                                           std::size_t jobs_lines, std::ostream& err) {
   std::map<std::string, std::size_t> lines;
   std::ifstream in(dir / kJobLinesName, std::ios::binary);
   if (!in) {
@@ -165,8 +165,8 @@ int Status(const fs::path& dir, StatusOutput output, std::ostream& out, std::ost
   }
 
   const auto count = [&runs](RunState state) { return runs.contains(state) ? runs[state].size() : 0; };
-  const int status = count(RunState::kMissing) + count(RunState::kInterrupted) + count(RunState::kUnsummarized) +
-                                 count(RunState::kRunning) >
+  const int status = count(RunState::kMissing) + count(RunState::kInterrupted) +
+                                 count(RunState::kUnsummarized) + count(RunState::kRunning) >
                              0
                          ? kExitRunsLeft
                      : count(RunState::kFailed) > 0 ? kExitOnlyFailed

@@ -10,9 +10,9 @@
 namespace floodwave::study {
 
 enum class StatusOutput {
-  kReport,     // the counts, the unfinished runs by state, the commands
-  kJobsList,   // only the lines of jobs.txt that hold an unfinished run
-  kSbatchList, // only the sbatch lines that run them on Slurm
+  kReport,      // the counts, the unfinished runs by state, the commands
+  kJobsList,    // only the lines of jobs.txt that hold an unfinished run
+  kSbatchList,  // only the sbatch lines that run them on Slurm
 };
 
 // kExitOk when nothing is left to run (every run done, suspect or refused),

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -16,9 +16,9 @@
 #include "study/job.h"
 #include "study/prepare.h"
 #include "study/program_paths.h"
+#include "study/run_study.h"
 #include "study/slurm_script.h"
 #include "study/status.h"
-#include "study/run_study.h"
 #include "study/study_files.h"
 
 namespace floodwave::study {
@@ -149,9 +149,11 @@ std::optional<std::size_t> Count(const std::string& text) {
 
 int PrepareCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   static constexpr companion::OptionSpec kOptions[] = {
-      {"--defaults", "a value"}, {"--program", "a value"}, {"--plot", "a value"}, {"--batch", "a value"},
-      {"--force", ""}, {"--array-size", "a value"}, {"--throttle", "a value"},
-      {"--sbatch", "an option of sbatch", true}, {"--again", ""}, {"--no-summary", ""}};
+      {"--defaults", "a value"}, {"--program", "a value"},
+      {"--plot", "a value"},     {"--batch", "a value"},
+      {"--force", ""},           {"--array-size", "a value"},
+      {"--throttle", "a value"}, {"--sbatch", "an option of sbatch", true},
+      {"--again", ""},           {"--no-summary", ""}};
   int status = 0;
   const auto parsed = Parse(args, kOptions, false, err, status);
   if (!parsed) return status;
@@ -266,7 +268,8 @@ int StatusCommand(std::span<const std::string> args, std::ostream& out, std::ost
   const auto parsed = Parse(args, kOptions, false, err, status);
   if (!parsed) return status;
   if (parsed->words.size() != 1) return BadUsage(err, "status takes one study directory");
-  if (parsed->jobs_list && parsed->sbatch_list) return BadUsage(err, "--jobs-list or --sbatch-list, not both");
+  if (parsed->jobs_list && parsed->sbatch_list)
+    return BadUsage(err, "--jobs-list or --sbatch-list, not both");
   const StatusOutput output = parsed->jobs_list     ? StatusOutput::kJobsList
                               : parsed->sbatch_list ? StatusOutput::kSbatchList
                                                     : StatusOutput::kReport;

@@ -10,13 +10,13 @@
 #include <optional>
 #include <string_view>
 
-#include "drawing/scale.h"
-#include "drawing/svg_writer.h"
 #include "companion/command_status.h"
 #include "companion/csv.h"
 #include "companion/ending.h"
 #include "companion/results_tail.h"
 #include "companion/summary_columns.h"
+#include "drawing/scale.h"
+#include "drawing/svg_writer.h"
 #include "study/run_status.h"
 
 namespace floodwave::study {
@@ -31,18 +31,18 @@ using drawing::TickRange;
 using drawing::Ticks;
 
 // ---- Geometry (pixels) ----
-constexpr int kPanelWidth = 230;   // plot area of one panel
+constexpr int kPanelWidth = 230;  // plot area of one panel
 constexpr int kPanelHeight = 120;
-constexpr int kCell = 3;           // one marker's cell
-constexpr int kLeft = 175;         // room for the figure names and the y labels
-constexpr int kColumnGap = 60;     // y labels of the next column
-constexpr int kTop = 92;           // title, legend, parameter names
-constexpr int kRowGap = 48;        // x labels and the strip of runs without result
-constexpr int kStrip = 14;         // the strip under the x axis
+constexpr int kCell = 3;        // one marker's cell
+constexpr int kLeft = 175;      // room for the figure names and the y labels
+constexpr int kColumnGap = 60;  // y labels of the next column
+constexpr int kTop = 92;        // title, legend, parameter names
+constexpr int kRowGap = 48;     // x labels and the strip of runs without result
+constexpr int kStrip = 14;      // the strip under the x axis
 constexpr int kCellsX = kPanelWidth / kCell;
 constexpr int kCellsY = kPanelHeight / kCell;
 
-constexpr int kAxisSteps = 4;      // about this many steps on each axis
+constexpr int kAxisSteps = 4;  // about this many steps on each axis
 
 constexpr const char* kFont = "DejaVu Sans, Arial, sans-serif";
 constexpr std::array<const char*, 3> kStationColours = {"#1f77b4", "#d62728", "#2ca02c"};
@@ -115,7 +115,13 @@ std::optional<Columns> FindColumns(const std::vector<std::string>& header,
 // cross under the axis for a run without result, a square there for a
 // suspect one with no finite value to draw.
 enum Mark : std::uint8_t {
-  kFull1 = 1, kFull2 = 2, kFull3 = 4, kOpen1 = 8, kOpen2 = 16, kOpen3 = 32, kSuspectPoint = 64,
+  kFull1 = 1,
+  kFull2 = 2,
+  kFull3 = 4,
+  kOpen1 = 8,
+  kOpen2 = 16,
+  kOpen3 = 32,
+  kSuspectPoint = 64,
 };
 enum StripMark : std::uint8_t { kNoResult = 1, kRefused = 2, kSuspectStrip = 4 };
 
@@ -143,8 +149,9 @@ struct FigureName {
 };
 
 FigureName NameOfFigure(std::string_view column) {
-  constexpr std::pair<std::string_view, std::string_view> units[] = {
-      {"_m3s", "m3/s"}, {"_ms", "m/s"}, {"_m3", "m3"}, {"_pct", "%"}, {"_m", "m"}, {"_s", "s"}};
+  constexpr std::pair<std::string_view, std::string_view> units[] = {{"_m3s", "m3/s"}, {"_ms", "m/s"},
+                                                                     {"_m3", "m3"},    {"_pct", "%"},
+                                                                     {"_m", "m"},      {"_s", "s"}};
   FigureName name{std::string(column), ""};
   for (const auto& [suffix, unit] : units) {
     if (column.ends_with(suffix)) {
@@ -161,8 +168,8 @@ FigureName NameOfFigure(std::string_view column) {
 
 }  // namespace
 
-bool DrawStudy(const fs::path& study_csv, const fs::path& svg,
-               const std::vector<std::string>& parameters, std::ostream& err) {
+bool DrawStudy(const fs::path& study_csv, const fs::path& svg, const std::vector<std::string>& parameters,
+               std::ostream& err) {
   companion::OutputFile out(svg.string(), true);
   if (!out.Open()) {
     err << "floodwave-study: " << svg.string() << ": cannot be written: " << out.error() << "\n";
@@ -243,7 +250,8 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
     if (!y[f].Empty()) {
       figures.push_back(f);
     } else {
-      without += (without.empty() ? "" : ", ") + std::string(companion::kStudyColumnNames[companion::kFirstFigure + f]);
+      without += (without.empty() ? "" : ", ") +
+                 std::string(companion::kStudyColumnNames[companion::kFirstFigure + f]);
     }
   }
   std::array<Ticks, kFigures> ys;
@@ -259,8 +267,7 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
     if (cells.size() != header.size()) continue;
     const std::string& ending = cells[columns->ending];
     const bool normal = ending == NameOf(Outcome::kNormal);
-    const bool stopped = ending == NameOf(Outcome::kDepth) ||
-                         ending == NameOf(Outcome::kCourant) ||
+    const bool stopped = ending == NameOf(Outcome::kDepth) || ending == NameOf(Outcome::kCourant) ||
                          ending == NameOf(Outcome::kTimeStepTooSmall);
     const std::optional<double> station = Number(cells[columns->station]);
     const bool suspect = suspect_of(cells) != nullptr;
@@ -327,7 +334,8 @@ bool DrawStudy(const fs::path& study_csv, companion::OutputFile& out,
       if (reason.size() > kLongestReason) reason = reason.substr(0, kLongestReason - 3) + "...";
       text += (k == 0 ? "" : " | ") + reason;
     }
-    if (more_reasons > 0) text += " | and " + std::to_string(more_reasons) + " more (study.csv, column suspect)";
+    if (more_reasons > 0)
+      text += " | and " + std::to_string(more_reasons) + " more (study.csv, column suspect)";
     figure.Text(22, 61, text, {{"fill", kSuspectColour}});
   }
   if (varied.empty()) {

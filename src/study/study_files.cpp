@@ -11,9 +11,7 @@ std::string RunName(std::size_t row, std::size_t width) {
   return name;
 }
 
-std::size_t RunNameWidth(std::size_t rows) {
-  return std::max<std::size_t>(5, std::to_string(rows).size());
-}
+std::size_t RunNameWidth(std::size_t rows) { return std::max<std::size_t>(5, std::to_string(rows).size()); }
 
 std::string ShellWord(std::string_view text) {
   std::string word = "'";

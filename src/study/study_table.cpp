@@ -27,8 +27,7 @@ std::string KnownColumns() {
   return list;
 }
 
-TableOrError Failure(const std::string& file, std::size_t line, std::size_t column,
-                     std::string what) {
+TableOrError Failure(const std::string& file, std::size_t line, std::size_t column, std::string what) {
   return {std::nullopt, {file, line, column, std::move(what)}};
 }
 
@@ -54,8 +53,9 @@ TableOrError ReadTable(const std::string& file, std::istream& in) {
     if (line.empty() || line == "\r") continue;
     const companion::CsvFields split = companion::SplitCsvLine(line);
     if (split.bad_column > 0) {
-      return Failure(file, number, split.bad_column, "a quoted field that does not close "
-                                                     "before the end of the line or a comma");
+      return Failure(file, number, split.bad_column,
+                     "a quoted field that does not close "
+                     "before the end of the line or a comma");
     }
     if (!have_header) {
       have_header = true;
@@ -73,8 +73,7 @@ TableOrError ReadTable(const std::string& file, std::istream& in) {
         for (std::size_t j = 0; j < k; ++j) {
           if (names[j] == name) {
             return Failure(file, number, k + 1,
-                           "column " + name + " given twice (first in column " +
-                               std::to_string(j + 1) + ")");
+                           "column " + name + " given twice (first in column " + std::to_string(j + 1) + ")");
           }
         }
         names.push_back(name);
@@ -160,8 +159,7 @@ StudyOrError MergeDefaults(Table table, std::optional<Table> defaults) {
       const std::size_t line = defaults->rows.size() > 1 ? defaults->rows[1].line : 0;
       return {std::nullopt,
               {defaults->file, line, 0,
-               "a defaults file has one row, this one has " +
-                   std::to_string(defaults->rows.size())}};
+               "a defaults file has one row, this one has " + std::to_string(defaults->rows.size())}};
     }
     if (auto both = BothTimeSteps(*defaults)) return {std::nullopt, *both};
     const bool table_has_step = study.FromTable(Column::DT) || study.FromTable(Column::DT_FRACTION);
@@ -170,10 +168,12 @@ StudyOrError MergeDefaults(Table table, std::optional<Table> defaults) {
       const bool step = column == Column::DT || column == Column::DT_FRACTION;
       // The table's own time step, either way given, replaces the default's.
       if (study.FromTable(column) || (step && table_has_step)) continue;
-      study.defaults[static_cast<std::size_t>(column)] = defaults->rows.front().fields[defaults->column_fields[k]];
+      study.defaults[static_cast<std::size_t>(column)] =
+          defaults->rows.front().fields[defaults->column_fields[k]];
     }
     for (std::size_t k = 0; k < defaults->labels.size(); ++k) {
-      if (std::find(study.labels.begin(), study.labels.end(), defaults->labels[k]) != study.labels.end()) continue;
+      if (std::find(study.labels.begin(), study.labels.end(), defaults->labels[k]) != study.labels.end())
+        continue;
       study.labels.push_back(defaults->labels[k]);
       study.label_index.emplace_back();
       study.label_defaults.push_back(defaults->rows.front().fields[defaults->label_fields[k]]);
@@ -192,13 +192,11 @@ StudyOrError MergeDefaults(Table table, std::optional<Table> defaults) {
   }
   const std::size_t dt = static_cast<std::size_t>(Column::DT);
   const std::size_t fraction = static_cast<std::size_t>(Column::DT_FRACTION);
-  if (!study.index[dt] && !study.defaults[dt] && !study.index[fraction] &&
-      !study.defaults[fraction]) {
+  if (!study.index[dt] && !study.defaults[dt] && !study.index[fraction] && !study.defaults[fraction]) {
     return {std::nullopt,
             {table.file, table.header_line, 0,
-             std::string("no column DT or DT_FRACTION") +
-                 (defaults ? " in the table or in " + defaults->file
-                           : " and no defaults (--defaults FILE)")}};
+             std::string("no column DT or DT_FRACTION") + (defaults ? " in the table or in " + defaults->file
+                                                                    : " and no defaults (--defaults FILE)")}};
   }
   study.table = std::move(table);
   return {std::move(study), {}};

@@ -40,9 +40,9 @@ inline constexpr std::string_view kLabelPrefix = "label_";
 struct Table {
   std::string file;
   std::size_t header_line = 0;
-  std::vector<Column> columns;  // the answer columns, in their order
+  std::vector<Column> columns;             // the answer columns, in their order
   std::vector<std::size_t> column_fields;  // the field of each answer column
-  std::vector<std::string> labels;  // the label columns, in their order
+  std::vector<std::string> labels;         // the label columns, in their order
   std::vector<std::size_t> label_fields;
   std::size_t fields = 0;  // of the header, and so of every row
   std::vector<TableRow> rows;

@@ -77,9 +77,9 @@ std::optional<std::vector<JobsLine>> ReadJobsList(std::string_view text, const s
       parsed.runs.push_back(std::string(kRunsDir) + "/" + run.filename().string());
     }
     if (parsed.runs.empty()) return fail("no run directory");
-    if (!lines.empty() && (parsed.summary != lines.front().summary ||
-                           lines.back().runs.size() != lines.front().runs.size() ||
-                           parsed.runs.size() > lines.front().runs.size())) {
+    if (!lines.empty() &&
+        (parsed.summary != lines.front().summary || lines.back().runs.size() != lines.front().runs.size() ||
+         parsed.runs.size() > lines.front().runs.size())) {
       return fail("not a batch of the same size and kind as the lines before it");
     }
     lines.push_back(std::move(parsed));
@@ -87,7 +87,8 @@ std::optional<std::vector<JobsLine>> ReadJobsList(std::string_view text, const s
   return lines;
 }
 
-std::optional<std::filesystem::path> PreparedElsewhere(std::string_view text, const std::filesystem::path& dir) {
+std::optional<std::filesystem::path> PreparedElsewhere(std::string_view text,
+                                                       const std::filesystem::path& dir) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::optional<std::vector<std::string>> words = Words(text.substr(0, end));
@@ -147,11 +148,12 @@ TransferPlan PlanTransfer(const std::vector<JobsLine>& lines, const std::string&
   // directory comes back as the host left it (--delete: a file of an
   // earlier try that this one did not write does not stay beside it).
   if (remote) {
-    plan.arguments = {"--workdir", "...", "--transferfile", "{}", "--return", "{}", "--cleanup",
-                      "--rsync-opts", "-rlDzR --delete"};
+    plan.arguments = {"--workdir", "...",          "--transferfile", "{}", "--return", "{}",
+                      "--cleanup", "--rsync-opts", "-rlDzR --delete"};
   }
   plan.arguments.insert(plan.arguments.end(), {"--max-args", std::to_string(batch), remote_study, "job"});
-  if (!lines.empty() && lines.front().summary) plan.arguments.insert(plan.arguments.end(), {"--plot", "floodwave-plot"});
+  if (!lines.empty() && lines.front().summary)
+    plan.arguments.insert(plan.arguments.end(), {"--plot", "floodwave-plot"});
   plan.arguments.push_back("{}");
   return plan;
 }

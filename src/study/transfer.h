@@ -32,7 +32,8 @@ std::optional<std::vector<JobsLine>> ReadJobsList(std::string_view text, const s
 // The study a jobs list names when it is not the one in `dir` (absolute):
 // an earlier version wrote each run's absolute path, which a copied or
 // moved study still holds. Nothing for a list of relative paths.
-std::optional<std::filesystem::path> PreparedElsewhere(std::string_view text, const std::filesystem::path& dir);
+std::optional<std::filesystem::path> PreparedElsewhere(std::string_view text,
+                                                       const std::filesystem::path& dir);
 
 // The jobs list `text` with each run directory relative to the study
 // (runs/NNNNN), whatever study it named; nothing, with `problem`, when a

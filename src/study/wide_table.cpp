@@ -37,7 +37,8 @@ bool WriteWideTable(const std::filesystem::path& study_csv, companion::OutputFil
 
   std::string text = Joined(header, 0, station);
   for (int s = 1; s <= kStations; ++s) {
-    for (std::size_t k = station + 1; k < header.size(); ++k) text += "," + companion::CsvCell(header[k] + "_" + std::to_string(s));
+    for (std::size_t k = station + 1; k < header.size(); ++k)
+      text += "," + companion::CsvCell(header[k] + "_" + std::to_string(s));
   }
   wide.Write(text + "\n");
 
@@ -48,7 +49,8 @@ bool WriteWideTable(const std::filesystem::path& study_csv, companion::OutputFil
     if (run.empty()) return;
     std::string row = Joined(run, 0, station);
     for (const std::vector<std::string>& cells : stations) {
-      for (std::size_t k = 0; k < station_columns; ++k) row += "," + (cells.empty() ? "" : companion::CsvCell(cells[k]));
+      for (std::size_t k = 0; k < station_columns; ++k)
+        row += "," + (cells.empty() ? "" : companion::CsvCell(cells[k]));
     }
     wide.Write(row + "\n");
     run.clear();

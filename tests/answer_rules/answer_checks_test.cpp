@@ -30,7 +30,7 @@ TEST(AnswerChecks, NumberOfSpaceSteps) {
   const struct {
     std::int32_t NDIV;
     AnswerCheck check;
-  } cases[] = {{1, kAccepted}, {50, kAccepted},  {100, kAccepted}, {0, kOutOfRange},
+  } cases[] = {{1, kAccepted},    {50, kAccepted},    {100, kAccepted},    {0, kOutOfRange},
                {-1, kOutOfRange}, {101, kOutOfRange}, {kMin, kOutOfRange}, {kMax, kOutOfRange}};
   for (const auto& c : cases) EXPECT_EQ(CheckNDIV(c.NDIV), c.check) << c.NDIV;
 }
@@ -41,10 +41,9 @@ TEST(AnswerChecks, TimeStep) {
   const struct {
     float DT;
     AnswerCheck check;
-  } cases[] = {{DTMAX, kAccepted},       {0.5f, kAccepted},     {1e-30f, kAccepted},
-               {above, kOutOfRange},     {0.0f, kOutOfRange},   {-0.0f, kOutOfRange},
-               {-1.0f, kOutOfRange},     {kInf, kNotFinite},    {-kInf, kNotFinite},
-               {kNaN, kNotFinite}};
+  } cases[] = {{DTMAX, kAccepted},  {0.5f, kAccepted},    {1e-30f, kAccepted},  {above, kOutOfRange},
+               {0.0f, kOutOfRange}, {-0.0f, kOutOfRange}, {-1.0f, kOutOfRange}, {kInf, kNotFinite},
+               {-kInf, kNotFinite}, {kNaN, kNotFinite}};
   for (const auto& c : cases) EXPECT_EQ(CheckDT(c.DT, DTMAX), c.check) << c.DT;
 }
 

@@ -45,11 +45,9 @@ TEST(DerivedValues, SpaceStep) {
     std::int32_t NN;
   } cases[] = {
       {1000, 100, 10, 101},  // the preset of 1000 m (shown 10.00)
-      {5000, 100, 50, 101},
-      {1000, 1, 1000, 2},
-      {1000, 7, 142.857147f, 8},  // the quotient rounded once (142.86)
-      {1000, 3, 333.333344f, 4},
-      {0, 100, 0, 101},  // a channel of no length: no step above zero
+      {5000, 100, 50, 101},      {1000, 1, 1000, 2},
+      {1000, 7, 142.857147f, 8},                    // the quotient rounded once (142.86)
+      {1000, 3, 333.333344f, 4}, {0, 100, 0, 101},  // a channel of no length: no step above zero
       {-1000, 100, -10, 101},
   };
   for (const auto& c : cases) {

@@ -44,8 +44,8 @@ TEST(Csv, MalformedFieldsNameTheirColumn) {
 }
 
 TEST(Ending, NamesReadBackAsTheirEnding) {
-  for (const Ending e : {Ending::kNormal, Ending::kDepth, Ending::kCourant, Ending::kTimeStepTooSmall,
-                         Ending::kCut}) {
+  for (const Ending e :
+       {Ending::kNormal, Ending::kDepth, Ending::kCourant, Ending::kTimeStepTooSmall, Ending::kCut}) {
     EXPECT_EQ(EndingNamed(EndingName(e)), e) << EndingName(e);
   }
   EXPECT_EQ(EndingName(Ending::kTimeStepTooSmall), "time_step_too_small");

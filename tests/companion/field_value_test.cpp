@@ -24,8 +24,8 @@ TEST(ParseField, WhatTheEditingWrites) {
       {"     0.000", 3, Kind::kNumber, 0},
       {"  -999.999", 3, Kind::kNumber, -999999},
       {"   7200.00", 2, Kind::kNumber, 720000},
-      {"0.0300", 4, Kind::kNumber, 300},         // F6.4 with no room for a blank
-      {"-.0300", 4, Kind::kNumber, -300},        // a negative value drops the zero
+      {"0.0300", 4, Kind::kNumber, 300},   // F6.4 with no room for a blank
+      {"-.0300", 4, Kind::kNumber, -300},  // a negative value drops the zero
       {" 0.00050", 5, Kind::kNumber, 50},
       {"  101", -1, Kind::kNumber, 101},
       {"   -5", -1, Kind::kNumber, -5},
@@ -37,8 +37,8 @@ TEST(ParseField, WhatTheEditingWrites) {
       {"      -Inf", 3, Kind::kNotFinite},
       // Not what the editing writes.
       {"          ", 3, std::nullopt},
-      {"    40.90 ", 3, std::nullopt},   // not right-justified
-      {"   40.9070", 3, std::nullopt},   // four decimals in an F10.3 field
+      {"    40.90 ", 3, std::nullopt},  // not right-justified
+      {"   40.9070", 3, std::nullopt},  // four decimals in an F10.3 field
       {"     40.91", 3, std::nullopt},
       {"    4 .907", 3, std::nullopt},
       {"    40,907", 3, std::nullopt},

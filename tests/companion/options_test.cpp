@@ -13,8 +13,8 @@ namespace {
 constexpr OptionSpec kSpecs[] = {{"-o", "a file name"}, {"--csv", "a file name"}, {"--force", ""}};
 
 TEST(Options, ValuesFlagsAndWordsInAnyOrder) {
-  const std::vector<std::string> args = {"a.RES", "-o", "x.svg", "-", "--csv=rows.csv", "--force", "",
-                                         "--", "--csv", "-o"};
+  const std::vector<std::string> args = {"a.RES",   "-o", "x.svg", "-",     "--csv=rows.csv",
+                                         "--force", "",   "--",    "--csv", "-o"};
   std::string complaint;
   const auto parsed = ParseOptions(args, kSpecs, complaint);
   ASSERT_TRUE(parsed) << complaint;
@@ -60,9 +60,9 @@ TEST(Options, Complaints) {
       {{"-o", "a", "-o", "b"}, "-o given twice"},
       {{"--csv=a", "--csv", "b"}, "--csv given twice"},
       {{"--fast"}, "unknown option --fast"},
-      {{"--forc"}, "unknown option --forc"},         // never abbreviated
+      {{"--forc"}, "unknown option --forc"},            // never abbreviated
       {{"--force=yes"}, "unknown option --force=yes"},  // a flag takes no value
-      {{"-o=x.svg"}, "unknown option -o=x.svg"},      // a short option takes none joined
+      {{"-o=x.svg"}, "unknown option -o=x.svg"},        // a short option takes none joined
   };
   for (const Case& c : cases) {
     std::string complaint;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/run_data.h"
 #include "companion/ending.h"
+#include "core/run_data.h"
 #include "report/header_page.h"
 #include "report_tables/row_layout.h"
 #include "report_tables/run_end_blocks.h"

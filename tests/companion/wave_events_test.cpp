@@ -20,8 +20,8 @@ TEST(WaveEvents, ArrivalIsMoreThanOnePercentOfTheInflowHeight) {
   EXPECT_FALSE(HasArrived(kQo, kQo, kQMAX));
   EXPECT_FALSE(HasArrived(kQo + 1000, kQo, kQMAX));  // exactly 1 %
   EXPECT_TRUE(HasArrived(kQo + 1001, kQo, kQMAX));
-  EXPECT_TRUE(HasArrived(kQo - 1001, kQo, kQMAX));   // a dip counts as well
-  EXPECT_TRUE(HasArrived(kQo + 1, kQo, kQo));        // no inflow wave: any change
+  EXPECT_TRUE(HasArrived(kQo - 1001, kQo, kQMAX));  // a dip counts as well
+  EXPECT_TRUE(HasArrived(kQo + 1, kQo, kQo));       // no inflow wave: any change
 }
 
 TEST(WaveEvents, BackToQoIsWithinOnePercentOfThePeakHeight) {
@@ -34,12 +34,12 @@ TEST(WaveEvents, BackToQoIsWithinOnePercentOfThePeakHeight) {
 }
 
 TEST(WaveEvents, TheEventFollowsATailOnlyWhileItFallsBackTowardsQo) {
-  EXPECT_FALSE(EventCloses(kQo + 7, kQo + 9, kQo));   // closer, from above
-  EXPECT_FALSE(EventCloses(kQo - 7, kQo - 9, kQo));   // closer, from below
-  EXPECT_TRUE(EventCloses(kQo + 9, kQo + 9, kQo));    // settled off Qo
-  EXPECT_TRUE(EventCloses(kQo + 10, kQo + 9, kQo));   // rising again
-  EXPECT_TRUE(EventCloses(kQo, kQo + 9, kQo));        // back at Qo
-  EXPECT_TRUE(EventCloses(kQo - 1, kQo + 9, kQo));    // swung past it
+  EXPECT_FALSE(EventCloses(kQo + 7, kQo + 9, kQo));  // closer, from above
+  EXPECT_FALSE(EventCloses(kQo - 7, kQo - 9, kQo));  // closer, from below
+  EXPECT_TRUE(EventCloses(kQo + 9, kQo + 9, kQo));   // settled off Qo
+  EXPECT_TRUE(EventCloses(kQo + 10, kQo + 9, kQo));  // rising again
+  EXPECT_TRUE(EventCloses(kQo, kQo + 9, kQo));       // back at Qo
+  EXPECT_TRUE(EventCloses(kQo - 1, kQo + 9, kQo));   // swung past it
 }
 
 // Where the detector finds the scheme's oscillation in a sequence sampled
@@ -61,7 +61,8 @@ TEST(WaveEvents, TheOscillationBeginsAtTheFirstOfThreeQuickTurns) {
   };
   for (const auto& c : cases) {
     OscillationDetector detector(LeastSwing(100, 200));  // swings of 1 and more
-    for (std::size_t i = 0; i < c.values.size(); ++i) detector.Add(10.0 * static_cast<double>(i), c.values[i]);
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+      detector.Add(10.0 * static_cast<double>(i), c.values[i]);
     EXPECT_EQ(detector.first(), c.from) << c.what;
   }
   // Three turns too far apart are a wave's, not the scheme's.
@@ -99,7 +100,8 @@ TEST(WaveEvents, ARunStoppedWhileTheInflowRoseShowsNoPeak) {
   // The swing of the instability that stopped it is the flow still rising.
   EXPECT_EQ(PeakStatusOf({5, 10, true, true, true}, true), PeakStatus::kRisingAtEnd);
   EXPECT_EQ(PeakStatusOf({5, 10, true, true, false}, true), PeakStatus::kPeak);
-  EXPECT_EQ(PeakStatusOf({5, 10, false, true, true}, true), PeakStatus::kGap) << "a missing cell still says so";
+  EXPECT_EQ(PeakStatusOf({5, 10, false, true, true}, true), PeakStatus::kGap)
+      << "a missing cell still says so";
   EXPECT_EQ(PeakStatusOf({5, 10, true, true, true}, false), PeakStatus::kNotArrived);
 }
 

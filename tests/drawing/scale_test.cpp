@@ -27,8 +27,12 @@ TEST(NiceTicks, RoundStepsOverTheData) {
       {2.5, 6.254, 5, TickRange::kCover, {"2", "3", "4", "5", "6", "7"}},
       // A given time axis: only ticks inside it.
       {0, 7200, 10, TickRange::kInside, {"0", "1000", "2000", "3000", "4000", "5000", "6000", "7000"}},
-      {0, 250000, 10, TickRange::kInside, {"0", "25000", "50000", "75000", "100000", "125000", "150000",
-                                          "175000", "200000", "225000", "250000"}},
+      {0,
+       250000,
+       10,
+       TickRange::kInside,
+       {"0", "25000", "50000", "75000", "100000", "125000", "150000", "175000", "200000", "225000",
+        "250000"}},
       // Negative values and zero: no "-0".
       {-3.861, 6.043, 5, TickRange::kCover, {"-4", "-2", "0", "2", "4", "6", "8"}},
       {-0.3, 0.2, 5, TickRange::kCover, {"-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2"}},
@@ -100,10 +104,11 @@ TEST(TickLabel, CompactFormTakesTheExponentBeyondAMillionOrBelowAThousandth) {
 }
 
 TEST(TrimNumber, DropsTrailingZerosOnly) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"2500.000", "2500"}, {"0.250", "0.25"}, {"0.00050", "0.0005"}, {"10", "10"},
-      {"-.0300", "-0.03"},  {".0300", "0.03"}, {"0.000", "0"},        {"-0.000", "0"},
-      {"120.50", "120.5"},  {"100", "100"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {{"2500.000", "2500"},  {"0.250", "0.25"},
+                                                                  {"0.00050", "0.0005"}, {"10", "10"},
+                                                                  {"-.0300", "-0.03"},   {".0300", "0.03"},
+                                                                  {"0.000", "0"},        {"-0.000", "0"},
+                                                                  {"120.50", "120.5"},   {"100", "100"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(TrimNumber(in), out) << in;
 }
 

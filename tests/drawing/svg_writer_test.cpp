@@ -10,9 +10,10 @@ namespace floodwave::drawing {
 namespace {
 
 TEST(SvgWriter, NumbersHaveOneDecimalAtMost) {
-  const std::vector<std::pair<double, std::string>> cases = {
-      {2.0, "2"},       {1234.56, "1234.6"}, {0.25, "0.3"},   {-3.45, "-3.5"},
-      {-0.04, "0"},     {-0.0, "0"},         {99.96, "100"},  {175.05, "175.1"}};
+  const std::vector<std::pair<double, std::string>> cases = {{2.0, "2"},     {1234.56, "1234.6"},
+                                                             {0.25, "0.3"},  {-3.45, "-3.5"},
+                                                             {-0.04, "0"},   {-0.0, "0"},
+                                                             {99.96, "100"}, {175.05, "175.1"}};
   for (const auto& [v, text] : cases) EXPECT_EQ(SvgWriter::Number(v), text) << v;
 }
 
@@ -55,10 +56,11 @@ TEST(SvgWriter, ComposesADocumentWhetherTakenAtOnceOrInPieces) {
             "</svg>\n");
   // Without root attributes the root element is as it always was.
   SvgWriter plain(1000, 80);
-  EXPECT_EQ(plain.Finish(),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"80\" viewBox=\"0 0 1000 80\">\n"
-            "</svg>\n");
+  EXPECT_EQ(
+      plain.Finish(),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"80\" viewBox=\"0 0 1000 80\">\n"
+      "</svg>\n");
 }
 
 }  // namespace

@@ -113,8 +113,8 @@ TEST_F(ResultsFile, PageThenRowsAtTheOutputTimesOnly) {
   const std::string stations =
       "         40.907      2.500      1.091         40.907      2.500      1.091"
       "         40.907      2.500      1.091\r\n";
-  EXPECT_EQ(file.substr(24 * 133), "         0.00" + stations + "         3.50" + stations +
-                                       "         4.20" + stations + "         7.70" + stations);
+  EXPECT_EQ(file.substr(24 * 133), "         0.00" + stations + "         3.50" + stations + "         4.20" +
+                                       stations + "         7.70" + stations);
 }
 
 TEST_F(ResultsFile, NothingButThePageWhenNoTimeIsAnOutputTime) {

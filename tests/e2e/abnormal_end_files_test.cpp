@@ -82,8 +82,7 @@ const Reference& ReferenceOf(const std::string& answers, const std::string& resu
 }
 
 // Waits, while the program runs, until `file` holds at least `size` bytes.
-bool WaitForSize(const ChildProcess& process, const std::filesystem::path& file,
-                 std::uintmax_t size) {
+bool WaitForSize(const ChildProcess& process, const std::filesystem::path& file, std::uintmax_t size) {
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
   std::error_code error;
   while (std::chrono::steady_clock::now() < deadline && process.Running()) {

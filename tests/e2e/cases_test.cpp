@@ -20,9 +20,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/forced_kernel.h"
 #include "hydraulics/kernels.h"
 #include "support/child_process.h"
+#include "support/forced_kernel.h"
 #include "support/recorded_cases.h"
 #include "support/temp_files.h"
 
@@ -56,8 +56,7 @@ TEST_P(RecordedCase, ProducesExactlyTheExpectedOutput) {
   EXPECT_EQ(run.exit_status, std::stoi(ReadFile(root / "expected" / "status")));
   EXPECT_EQ(Lines(run.out), Lines(ReadFile(root / "expected" / "stdout")));
   EXPECT_EQ(run.out, ReadFile(root / "expected" / "stdout"));
-  const std::string err =
-      Substitute(ReadFile(root / "expected" / "stderr"), "@DIR@", dir.path().string());
+  const std::string err = Substitute(ReadFile(root / "expected" / "stderr"), "@DIR@", dir.path().string());
   EXPECT_EQ(run.err, err);
 
   const auto expected_files = FilesIn(root / "expected" / "files");
@@ -84,8 +83,7 @@ TEST(KernelChoice, ANameOfNoKernelHereAddsOneLineOnStandardErrorAndNothingElse) 
   std::string kernels_here;
   for (const Kernel* k : AvailableKernels()) kernels_here += std::string(" ") + k->name;
   const std::string line =
-      "floodwave: FLOODWAVE_KERNEL names no kernel this CPU runs; kernels here:" + kernels_here +
-      "\n";
+      "floodwave: FLOODWAVE_KERNEL names no kernel this CPU runs; kernels here:" + kernels_here + "\n";
   std::vector<std::string> values = {"avx512", "", "SCALAR", "sse4 ", "scalar\nx"};
   for (const Kernel& k : CompiledKernels()) {
     if (!k.available()) values.emplace_back(k.name);  // a kernel this CPU lacks
@@ -104,8 +102,8 @@ TEST(KernelChoice, ANameOfNoKernelHereAddsOneLineOnStandardErrorAndNothingElse) 
       ASSERT_FALSE(run.timed_out);
       EXPECT_EQ(run.exit_status, std::stoi(ReadFile(root / "expected" / "status"))) << value;
       EXPECT_EQ(run.out, ReadFile(root / "expected" / "stdout")) << value;
-      EXPECT_EQ(run.err, line + Substitute(ReadFile(root / "expected" / "stderr"), "@DIR@",
-                                           dir.path().string()))
+      EXPECT_EQ(run.err,
+                line + Substitute(ReadFile(root / "expected" / "stderr"), "@DIR@", dir.path().string()))
           << '"' << value << '"';
       const auto expected_files = FilesIn(root / "expected" / "files");
       EXPECT_EQ(FilesIn(dir.path()), expected_files) << value;

@@ -25,9 +25,9 @@ namespace floodwave {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FilesIn;
 using testing::ChildOptions;
 using testing::ChildProcess;
+using testing::FilesIn;
 using testing::ProgramRun;
 using testing::ReadFile;
 using testing::TempDir;
@@ -95,14 +95,12 @@ void ExpectWholeRowsOfTheReference(const std::string& results, const std::string
 
 // The lines after the report's first ones: the active calls, innermost
 // first, ending with the program itself.
-void ExpectCallListing(const std::vector<std::string>& lines, std::size_t from,
-                       const std::string& context) {
+void ExpectCallListing(const std::vector<std::string>& lines, std::size_t from, const std::string& context) {
   ASSERT_GT(lines.size(), from) << context;
   for (std::size_t i = from; i < lines.size(); ++i) {
     const bool named = lines[i].starts_with("  in ") && lines[i].size() > 5 &&
-                       lines[i].find_first_not_of(
-                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 5) ==
-                           std::string::npos;
+                       lines[i].find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
+                                                  5) == std::string::npos;
     EXPECT_TRUE(named) << context << lines[i];
   }
   EXPECT_EQ(lines.back(), "  in floodwave") << context;
@@ -152,8 +150,7 @@ TEST(FaultsUnderLoad, EachInterruptEndsTheRunWithItsReportAndWholeRows) {
       EXPECT_EQ(run.exit_status, c.exit_status) << context << run.err;
       const std::vector<std::string> err = testing::Lines(run.err);
       ASSERT_FALSE(err.empty()) << context;
-      EXPECT_EQ(err[0], "floodwave: error (200): program aborting due to " + c.word + " event")
-          << context;
+      EXPECT_EQ(err[0], "floodwave: error (200): program aborting due to " + c.word + " event") << context;
       ExpectCallListing(err, 1, context);
       EXPECT_EQ(ReadFile(dir.path() / "DIALOG.DAT"), TheReference().dialog) << context;
       ExpectWholeRowsOfTheReference(results, context);
@@ -190,8 +187,8 @@ TEST(FaultsUnderLoad, ARefusedWriteIsReportedAndTheFileKeepsWhatWasAccepted) {
     const std::vector<std::string> err = testing::Lines(run.err);
     ASSERT_GE(err.size(), 3u) << context << run.err;
     EXPECT_EQ(err[0], "floodwave: File too large") << context;
-    EXPECT_EQ(err[1], "floodwave: severe (38): error during write, unit 5, file " +
-                          (dir.path() / "R.TXT").string())
+    EXPECT_EQ(err[1],
+              "floodwave: severe (38): error during write, unit 5, file " + (dir.path() / "R.TXT").string())
         << context;
     ExpectCallListing(err, 2, context);
 

@@ -43,8 +43,8 @@ TEST(InformationOptions, HelpPrintsTheUsageAndReadsNothing) {
   const ProgramRun run = RunWithInputHeldOpen(dir, {"--help"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_TRUE(run.out.starts_with("usage: floodwave")) << run.out;
-  for (const char* needed : {"standard\ninput", "DIALOG.DAT", "FLOODWAVE_KERNEL", "--version",
-                             "man floodwave"}) {
+  for (const char* needed :
+       {"standard\ninput", "DIALOG.DAT", "FLOODWAVE_KERNEL", "--version", "man floodwave"}) {
     std::string text = run.out;
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::string wanted = needed;
@@ -74,16 +74,14 @@ TEST(InformationOptions, ARefusedWriteIsAFailure) {
     options.output = ChildOutput::kDevFull;
     const ProgramRun run = RunChild(FLOODWAVE_EXE, dir.path(), options);
     EXPECT_EQ(run.exit_status, 1) << option;
-    EXPECT_EQ(run.err, "floodwave: cannot write to standard output: No space left on device\n")
-        << option;
+    EXPECT_EQ(run.err, "floodwave: cannot write to standard output: No space left on device\n") << option;
     EXPECT_TRUE(FilesIn(dir.path()).empty()) << option;
   }
 }
 
 TEST(InformationOptions, AnyOtherArgumentsRunTheDialogueAsRecorded) {
   const std::vector<std::vector<std::string>> argument_lists = {
-      {"--help", "x"}, {"--version", "--help"}, {"-h"},      {"--HELP"},
-      {"--help="},     {"help"},                {"-version"}, {""},
+      {"--help", "x"}, {"--version", "--help"}, {"-h"}, {"--HELP"}, {"--help="}, {"help"}, {"-version"}, {""},
   };
   for (const std::vector<std::string>& args : argument_lists) {
     const std::string context = "arguments " + ::testing::PrintToString(args);

@@ -71,8 +71,8 @@ const EndOfInput& EndOfInputAt(std::size_t point) {
   const ProgramRun run = RunProgram(FLOODWAVE_EXE, dir.path(), ReadPoints()[point].answers);
   EXPECT_EQ(run.exit_status, 24) << run.err;
   EndOfInput end{run.err, run.err.substr(run.err.find("\r\n") + 2), FilesIn(dir.path())};
-  EXPECT_TRUE(run.err.starts_with(
-      "floodwave: severe (24): end-of-file during read, unit -4, file CONIN$\r\n  in "))
+  EXPECT_TRUE(
+      run.err.starts_with("floodwave: severe (24): end-of-file during read, unit -4, file CONIN$\r\n  in "))
       << run.err;
   return ends.emplace(point, end).first->second;
 }
@@ -117,8 +117,8 @@ class Outcomes {
 };
 
 std::string Context(const ConsoleEvent& event, const ReadPoint& point, int tried) {
-  return event.word + " (signal " + std::to_string(event.signal_number) + ") at " + point.name +
-         ", try " + std::to_string(tried) + ": ";
+  return event.word + " (signal " + std::to_string(event.signal_number) + ") at " + point.name + ", try " +
+         std::to_string(tried) + ": ";
 }
 
 // Whether `files` are those of `reference`, or each cut short of the
@@ -140,11 +140,10 @@ bool SameOrCutShort(const std::map<std::string, std::string>& files,
 // a signal that comes while the question is being shown finds the read not
 // yet begun, and the listing then lacks its first line.
 void CheckInterruptWon(const ProgramRun& run, const ConsoleEvent& event, std::size_t point,
-                       const std::filesystem::path& dir, bool report_seen,
-                       const std::string& context, Outcomes& outcomes) {
+                       const std::filesystem::path& dir, bool report_seen, const std::string& context,
+                       Outcomes& outcomes) {
   const EndOfInput& end = EndOfInputAt(point);
-  const std::string report =
-      "floodwave: error (200): program aborting due to " + event.word + " event\r\n";
+  const std::string report = "floodwave: error (200): program aborting due to " + event.word + " event\r\n";
   const bool read_begun = run.err == report + end.listing;
   const bool read_ahead = run.err == report + end.listing.substr(end.listing.find("\r\n") + 2);
   const auto files = FilesIn(dir);
@@ -185,8 +184,8 @@ TEST(InterruptOrder, ASignalSentJustBeforeTheInputEndsWins) {
       const ProgramRun run = process.Finish(kRunLimit);
       CheckInterruptWon(run, event, point, dir.path(), true, context, outcomes);
     }
-    EXPECT_EQ(outcomes.wrong(), 0) << event.word << " (signal " << event.signal_number << "): "
-                                   << outcomes.wrong() << " wrong of " << tries << "\n"
+    EXPECT_EQ(outcomes.wrong(), 0) << event.word << " (signal " << event.signal_number
+                                   << "): " << outcomes.wrong() << " wrong of " << tries << "\n"
                                    << outcomes.shown();
   }
 }

@@ -23,7 +23,8 @@ TEST(NotANumber, StopsTheRunAtACheckInsteadOfEndingNormally) {
   TempDir dir;
   // The answers, then Return at the pause after the run check.
   const ProgramRun run = testing::RunProgram(
-      FLOODWAVE_EXE, dir.path(), "10\n2\n0.0005\n0.03\n2.5\n5000\n3600\n300\n7200\n\n0.278\n7200\n1 51 101\n1\nN.RES\n\n");
+      FLOODWAVE_EXE, dir.path(),
+      "10\n2\n0.0005\n0.03\n2.5\n5000\n3600\n300\n7200\n\n0.278\n7200\n1 51 101\n1\nN.RES\n\n");
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out.find("NORMAL TERMINATION"), std::string::npos);
   const bool depth = run.out.find(" ERROR ! THE COMPUTED DEPTH IS NEGATIVE !") != std::string::npos;

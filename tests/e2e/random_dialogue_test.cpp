@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "support/answers_generator.h"
-#include "support/forced_kernel.h"
 #include "support/child_process.h"
+#include "support/forced_kernel.h"
 #include "support/temp_files.h"
 
 namespace floodwave {
@@ -73,8 +73,7 @@ void ExpectOnlyReport(const ProgramRun& run, int status, const std::string& cont
 // waiting at: its text ends in "= ", the answer never follows.
 void ExpectDialogEnding(const std::string& dialog, const std::string& context) {
   const auto last_record = dialog.rfind("\r\n");
-  const std::string tail =
-      last_record == std::string::npos ? dialog : dialog.substr(last_record + 2);
+  const std::string tail = last_record == std::string::npos ? dialog : dialog.substr(last_record + 2);
   EXPECT_TRUE(tail.empty() || tail.ends_with("= ")) << context << "DIALOG.DAT ends \"" << tail << "\"";
 }
 
@@ -105,7 +104,8 @@ TEST(RandomDialogue, EndsCleanlyWithNothingLostOrEchoed) {
       continue;
     }
     ASSERT_TRUE(run.exit_status == 0 || run.exit_status == 24)
-        << context << "status " << run.exit_status << "\n" << run.err;
+        << context << "status " << run.exit_status << "\n"
+        << run.err;
     ExpectOnlyReport(run, run.exit_status, context);
     EXPECT_EQ(run.out.find(kMarker), std::string::npos) << context << "an answer on the console";
     if (run.exit_status == 0) ++normal_ends;

@@ -83,8 +83,7 @@ TEST(InflowHydrograph, Limbs) {
       {"negative peak time, end", -600, 50, 1800, 1200, 10, 10},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(InflowHydrograph(c.TPEAK, c.QMAX, c.TDECAY, c.T, c.Qo), c.Qin)
-        << c.what;
+    EXPECT_EQ(InflowHydrograph(c.TPEAK, c.QMAX, c.TDECAY, c.T, c.Qo), c.Qin) << c.what;
   }
 }
 
@@ -114,8 +113,7 @@ TEST(InflowHydrograph, EvaluationOrderOfTheLimbs) {
   const float TPEAK = 700, QMAX = 50.3f, TDECAY = 1900, Qo = 10.1f;
   const double rise = static_cast<double>(QMAX) - Qo;
   const float T1 = 333.3f;
-  EXPECT_EQ(InflowHydrograph(TPEAK, QMAX, TDECAY, T1, Qo),
-            ((rise * T1) / TPEAK) + Qo);
+  EXPECT_EQ(InflowHydrograph(TPEAK, QMAX, TDECAY, T1, Qo), ((rise * T1) / TPEAK) + Qo);
   const float T2 = 1111.1f;
   EXPECT_EQ(InflowHydrograph(TPEAK, QMAX, TDECAY, T2, Qo),
             QMAX - (((static_cast<double>(T2) - TPEAK) * rise) / TDECAY));
@@ -155,8 +153,7 @@ TEST_P(NodeUpdate, DownstreamIsUniformFlowAtTheNewDepth) {
   UpdateDownstreamNode(Of(run), state);
   const double Hn = 2.0 + (((2.5 - 2.0) * run.Uo) * (0.43f / 10.0));
   EXPECT_EQ(Bits(state.h(2, run.NN)), Bits(static_cast<float>(Hn)));
-  const UniformFlow flow =
-      ManningFlow(Hn, MakeSection(run.B, run.m, run.Jf, run.n));
+  const UniformFlow flow = ManningFlow(Hn, MakeSection(run.B, run.m, run.Jf, run.n));
   EXPECT_EQ(Bits(state.u(2, run.NN)), Bits(static_cast<float>(flow.V)));
   EXPECT_EQ(Bits(state.q(2, run.NN)), Bits(static_cast<float>(flow.Qn)));
   EXPECT_GT(state.q(2, run.NN), run.Qo);

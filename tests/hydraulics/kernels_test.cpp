@@ -97,12 +97,13 @@ TEST(Kernels, TheCpuRunsTheTargetsHighwaysLibraryFinds) {
   void* library = dlopen("libhwy.so.1", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) GTEST_SKIP() << "no shared library of Highway's here";
   // std::int64_t hwy::SupportedTargets()
-  const auto supported = reinterpret_cast<std::int64_t (*)()>(
-      dlsym(library, "_ZN3hwy16SupportedTargetsEv"));
+  const auto supported = reinterpret_cast<std::int64_t (*)()>(dlsym(library, "_ZN3hwy16SupportedTargetsEv"));
   ASSERT_NE(supported, nullptr);
   const std::int64_t targets = supported();
-  const std::map<std::string, std::int64_t> bits = {
-      {"ssse3", HWY_SSSE3}, {"sse4", HWY_SSE4}, {"avx2", HWY_AVX2}, {"avx3", HWY_AVX3}};
+  const std::map<std::string, std::int64_t> bits = {{"ssse3", HWY_SSSE3},
+                                                    {"sse4", HWY_SSE4},
+                                                    {"avx2", HWY_AVX2},
+                                                    {"avx3", HWY_AVX3}};
   for (const Kernel& k : CompiledKernels()) {
     if (&k == &PlainKernel()) continue;
     EXPECT_EQ(k.available(), (targets & bits.at(k.name)) != 0) << k.name;
@@ -133,8 +134,8 @@ TEST(ChooseKernel, ANameTheCpuRunsForcesThatKernel) {
 }
 
 TEST(ChooseKernel, AnyOtherValueLeavesTheMachinesPick) {
-  for (const char* value : {"", "SCALAR", "Scalar", "scalar ", " scalar", "scalar\n",
-                            "avx", "avx2x", "AVX2", "plain", "neon", "avx512", "0", "1"}) {
+  for (const char* value : {"", "SCALAR", "Scalar", "scalar ", " scalar", "scalar\n", "avx", "avx2x", "AVX2",
+                            "plain", "neon", "avx512", "0", "1"}) {
     EXPECT_EQ(&ChooseKernel(value), &MachinePick()) << '"' << value << '"';
   }
 }
@@ -160,17 +161,13 @@ RunCheck ExpectSameAsNodeByNode(const Scheme& s, const FlowState& from) {
   FlowState reference = from;
   FlowState passes = from;
   const RunCheck expected = UpdateInteriorNodesNodeByNode(s, reference);
-  EXPECT_EQ(UpdateInteriorNodes(s, passes), expected)
-      << kernel << " NN " << s.NN;
+  EXPECT_EQ(UpdateInteriorNodes(s, passes), expected) << kernel << " NN " << s.NN;
   for (std::size_t j = 0; j < reference.H.size(); ++j) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(passes.H[j]),
-              std::bit_cast<std::uint32_t>(reference.H[j]))
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(passes.H[j]), std::bit_cast<std::uint32_t>(reference.H[j]))
         << kernel << " H slot " << j << " NN " << s.NN;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(passes.U[j]),
-              std::bit_cast<std::uint32_t>(reference.U[j]))
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(passes.U[j]), std::bit_cast<std::uint32_t>(reference.U[j]))
         << kernel << " U slot " << j << " NN " << s.NN;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(passes.Q[j]),
-              std::bit_cast<std::uint32_t>(reference.Q[j]))
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(passes.Q[j]), std::bit_cast<std::uint32_t>(reference.Q[j]))
         << kernel << " Q slot " << j << " NN " << s.NN;
     if (::testing::Test::HasFailure()) break;
   }
@@ -233,7 +230,11 @@ TEST_P(InteriorPasses, AgreeOnRandomStates) {
   std::uniform_real_distribution<float> depth(0.05f, 8.0f);
   std::uniform_real_distribution<float> velocity(-3.0f, 6.0f);
   std::uniform_int_distribution<std::int32_t> nodes(2, kNodeCapacity);
-  const float specials[] = {0.0f, -0.0f, -1.0f, 1e-30f, 1e30f,
+  const float specials[] = {0.0f,
+                            -0.0f,
+                            -1.0f,
+                            1e-30f,
+                            1e30f,
                             std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN(),
                             std::numeric_limits<float>::denorm_min()};
@@ -250,8 +251,8 @@ TEST_P(InteriorPasses, AgreeOnRandomStates) {
     }
     if (trial % 4 == 1) {  // a special value somewhere
       std::uniform_int_distribution<int> node(1, run.NN);
-      float& slot = trial % 8 == 1 ? state.h(FlowState::kCurrent, node(rng))
-                                   : state.u(FlowState::kCurrent, node(rng));
+      float& slot =
+          trial % 8 == 1 ? state.h(FlowState::kCurrent, node(rng)) : state.u(FlowState::kCurrent, node(rng));
       slot = specials[special(rng)];
     }
     ++outcomes[static_cast<int>(ExpectSameAsNodeByNode(Of(run), state))];

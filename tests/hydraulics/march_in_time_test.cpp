@@ -39,8 +39,8 @@ struct Timing {
   float DT;
   std::int32_t NFREQ;
   float TMAX;
-  std::size_t passes;        // time levels offered, T = 0 included
-  const char* last;          // the last time offered
+  std::size_t passes;             // time levels offered, T = 0 included
+  const char* last;               // the last time offered
   std::vector<std::string> rows;  // the first rows, as shown
 };
 
@@ -54,21 +54,25 @@ FLOODWAVE_ON_EACH_KERNEL(MarchInTime);
 
 TEST_P(MarchInTime, OutputTimesFollowTheAccumulatedTime) {
   const Timing cases[] = {
-      {0.1f, 10, 10, 100, "9.90",
-       {"0.00", "1.00", "2.00", "3.10", "4.10", "5.10", "6.10", "7.10", "8.10",
-        "9.10"}},
-      {0.1f, 1, 1, 10, "0.90",
-       {"0.00", "0.10", "0.20", "0.30", "0.40", "0.50", "0.60", "0.70", "0.80",
-        "0.90"}},
+      {0.1f,
+       10,
+       10,
+       100,
+       "9.90",
+       {"0.00", "1.00", "2.00", "3.10", "4.10", "5.10", "6.10", "7.10", "8.10", "9.10"}},
+      {0.1f,
+       1,
+       1,
+       10,
+       "0.90",
+       {"0.00", "0.10", "0.20", "0.30", "0.40", "0.50", "0.60", "0.70", "0.80", "0.90"}},
       {0.1f, 2, 1, 10, "0.90", {"0.00", "0.20", "0.40", "0.50", "0.60", "0.80"}},
-      {0.5f, 4, 10, 21, "10.00",
-       {"0.00", "2.00", "4.00", "6.00", "8.00", "10.00"}},
+      {0.5f, 4, 10, 21, "10.00", {"0.00", "2.00", "4.00", "6.00", "8.00", "10.00"}},
       {0.1f, 1, 0.1f, 2, "0.10", {"0.00", "0.10"}},  // TMAX = DT
       {2.5f, 1, 2.5f, 2, "2.50", {"0.00", "2.50"}},
   };
   for (const Timing& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "DT=" << c.DT << " NFREQ=" << c.NFREQ
-                                    << " TMAX=" << c.TMAX);
+    SCOPED_TRACE(::testing::Message() << "DT=" << c.DT << " NFREQ=" << c.NFREQ << " TMAX=" << c.TMAX);
     const RunData run = Channel(11, c.DT, c.TMAX, c.NFREQ);
     FlowState state;
     SetInitialState(run, state);
@@ -90,9 +94,10 @@ TEST_P(MarchInTime, RowsOfLongerRuns) {
   };
   const Case cases[] = {
       // After 100 steps the time is just above 10: whole seconds again.
-      {0.1f, 10, 20,
-       {"0.00", "1.00", "2.00", "3.10", "4.10", "5.10", "6.10", "7.10", "8.10",
-        "9.10", "10.00", "11.00"}},
+      {0.1f,
+       10,
+       20,
+       {"0.00", "1.00", "2.00", "3.10", "4.10", "5.10", "6.10", "7.10", "8.10", "9.10", "10.00", "11.00"}},
       // Steps 5 and 6 both give k = 5.
       {0.7f, 5, 30, {"0.00", "3.50", "4.20", "7.70"}},
   };
@@ -105,9 +110,9 @@ TEST_P(MarchInTime, RowsOfLongerRuns) {
     floodwave::MarchInTime(Of(run), state, observer);
     EXPECT_THAT(observer.events, ElementsAre("start", "finished"));
     ASSERT_GE(observer.rows.size(), c.first_rows.size());
-    const std::vector<std::string> first(
-        observer.rows.begin(),
-        observer.rows.begin() + static_cast<std::ptrdiff_t>(c.first_rows.size()));
+    const std::vector<std::string> first(observer.rows.begin(),
+                                         observer.rows.begin() +
+                                             static_cast<std::ptrdiff_t>(c.first_rows.size()));
     EXPECT_THAT(first, ElementsAreArray(c.first_rows));
   }
 }

@@ -75,10 +75,8 @@ TEST_P(NodeUpdate, CourantFactorOfFourOnTheWorkedChannel) {
     float DT;
     RunCheck check;
   };
-  for (const Case& c : {Case{0.43f, RunCheck::kPassed},
-                        Case{0.44f, RunCheck::kCourant},
-                        Case{1.0f, RunCheck::kCourant},
-                        Case{1.7f, RunCheck::kCourant}}) {
+  for (const Case& c : {Case{0.43f, RunCheck::kPassed}, Case{0.44f, RunCheck::kCourant},
+                        Case{1.0f, RunCheck::kCourant}, Case{1.7f, RunCheck::kCourant}}) {
     SCOPED_TRACE(c.DT);
     const RunData run = WorkedChannel(c.DT);
     FlowState state = Uniform(run);
@@ -123,10 +121,8 @@ TEST_P(NodeUpdate, DepthCheck) {
     float Hn;
     RunCheck check;
   };
-  for (const Case& c : {Case{4, -1, RunCheck::kDepth},
-                        Case{2, 0, RunCheck::kDepth},  // exactly zero stops
-                        Case{2.5f, -0.25f, RunCheck::kDepth},
-                        Case{1.5f, 0.25f, RunCheck::kCourant}}) {
+  for (const Case& c : {Case{4, -1, RunCheck::kDepth}, Case{2, 0, RunCheck::kDepth},  // exactly zero stops
+                        Case{2.5f, -0.25f, RunCheck::kDepth}, Case{1.5f, 0.25f, RunCheck::kCourant}}) {
     SCOPED_TRACE(c.U3);
     FlowState state = Diverging(c.U3);
     EXPECT_EQ(UpdateInteriorNodes(Of(ThreeNodes()), state), c.check);

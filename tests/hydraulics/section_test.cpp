@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace floodwave {
 namespace {
 
@@ -27,8 +26,7 @@ struct Stored {
 };
 Stored UniformAt(float hn, const Section& s) {
   const UniformFlow flow = ManningFlow(hn, s);
-  return {static_cast<float>(flow.V), static_cast<float>(flow.Qn),
-          static_cast<float>(WaveCelerity(hn))};
+  return {static_cast<float>(flow.V), static_cast<float>(flow.Qn), static_cast<float>(WaveCelerity(hn))};
 }
 
 TEST(Section, ExponentsAreTheSinglePrecisionThirds) {
@@ -92,10 +90,10 @@ TEST(Section, ExactShapes) {
     float R;
   };
   const Case cases[] = {
-      {0, 0.75f, 2, 3, 5, 0.6f},       // triangle: A = m*H^2, P = 2*H*1.25
-      {3, 0.75f, 2, 9, 8, 1.125f},     // trapezoid
-      {4, 0, 0.5, 2, 5, 0.4f},         // rectangle: A = B*H, P = B + 2*H
-      {0, 0, 2, 0, 4, 0.0f},           // no width at all: no area
+      {0, 0.75f, 2, 3, 5, 0.6f},    // triangle: A = m*H^2, P = 2*H*1.25
+      {3, 0.75f, 2, 9, 8, 1.125f},  // trapezoid
+      {4, 0, 0.5, 2, 5, 0.4f},      // rectangle: A = B*H, P = B + 2*H
+      {0, 0, 2, 0, 4, 0.0f},        // no width at all: no area
   };
   for (const Case& c : cases) {
     const Section s = MakeSection(c.B, c.m, 0.001f, 0.03f);

@@ -40,7 +40,7 @@ TEST(OutputTime, AccumulatedTimeMovesOrRepeatsRows) {
   const Case cases[] = {
       // After 30 steps T is just below 3 (k = 29): the row moves to step 31,
       // and so on until T passes just above 10 at step 100.
-      {0.1f, 10, 200, {0,   10,  20,  31,  41,  51,  61,  71,  81,  91,  100,
+      {0.1f, 10, 200, {0,   10,  20,  31,  41,  51,  61,  71,  81,  91, 100,
                        110, 120, 130, 140, 150, 160, 170, 180, 190, 200}},
       // T = 0.5 after 5 steps is just below 5 * DT: k = 4.
       {0.1f, 2, 9, {0, 2, 4, 5, 6, 8}},
@@ -51,8 +51,7 @@ TEST(OutputTime, AccumulatedTimeMovesOrRepeatsRows) {
       {0.5f, 4, 20, {0, 4, 8, 12, 16, 20}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RowSteps(c.DT, c.NFREQ, c.last_step), c.rows)
-        << "DT " << c.DT << ", NFREQ " << c.NFREQ;
+    EXPECT_EQ(RowSteps(c.DT, c.NFREQ, c.last_step), c.rows) << "DT " << c.DT << ", NFREQ " << c.NFREQ;
   }
 }
 
@@ -72,8 +71,8 @@ TEST(OutputTime, StepIsTheTruncatedQuotient) {
   const Case cases[] = {
       {0, 5, 0},
       {60, 5, 12},
-      {59.999996f, 5, 11},  // just below a multiple: truncated, not rounded
-      {-7.5f, 5, -1},       // toward zero
+      {59.999996f, 5, 11},             // just below a multiple: truncated, not rounded
+      {-7.5f, 5, -1},                  // toward zero
       {2147483520.0f, 1, 2147483520},  // the largest float below 2^31
       {-2147483648.0f, 1, kLowest},    // -2^31 itself has a 32-bit value
   };
@@ -86,12 +85,12 @@ TEST(OutputTime, QuotientWithoutA32BitValueGivesTheLowestInteger) {
   const struct {
     float T, DT;
   } cases[] = {
-      {2147483648.0f, 1},  // 2^31
-      {-2147483904.0f, 1}, // the float below -2^31
+      {2147483648.0f, 1},   // 2^31
+      {-2147483904.0f, 1},  // the float below -2^31
       {1e30f, 1e-30f},
-      {1, 0},              // division by zero: +infinity
+      {1, 0},  // division by zero: +infinity
       {-1, 0},
-      {0, 0},              // 0 / 0: NaN
+      {0, 0},  // 0 / 0: NaN
       {kNaN, 5},
       {5, kNaN},
       {kInf, 5},

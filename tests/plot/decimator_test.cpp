@@ -38,7 +38,8 @@ TEST(Decimator, KeepsEveryPeakAndTroughOfALongRun) {
     double q = 100 + 50 * std::sin(t / 20000);
     if (i == 1234567) q = 999;
     if (i == 345678) q = -7;
-    const std::array<std::optional<double>, 2> v = {q, i == 1500000 ? std::nullopt : std::optional<double>(q)};
+    const std::array<std::optional<double>, 2> v = {q,
+                                                    i == 1500000 ? std::nullopt : std::optional<double>(q)};
     d.Add(t, v);
   }
   const auto lines = d.Lines(0);

@@ -23,7 +23,8 @@ using floodwave::testing::FilesIn;
 using floodwave::testing::ReadFile;
 using floodwave::testing::TempDir;
 
-constexpr const char* kNotBuilt = "floodwave-plot is built without PNG and PDF (librsvg2-dev and libcairo2-dev)";
+constexpr const char* kNotBuilt =
+    "floodwave-plot is built without PNG and PDF (librsvg2-dev and libcairo2-dev)";
 constexpr const char* kBlue = "#0072B2";
 constexpr const char* kOrange = "#D55E00";
 constexpr const char* kGreen = "#009E73";
@@ -56,7 +57,8 @@ struct Spot {
   double x, y;
   std::string colour;
 };
-std::vector<int> Near(const TempDir& dir, const std::string& png, double scale, const std::vector<Spot>& spots) {
+std::vector<int> Near(const TempDir& dir, const std::string& png, double scale,
+                      const std::vector<Spot>& spots) {
   std::vector<std::string> args = {"near", png, "3"};
   for (const Spot& s : spots) {
     args.push_back(std::to_string(s.x * scale) + "," + std::to_string(s.y * scale) + "," + s.colour);
@@ -96,7 +98,8 @@ Axis TimeAxis(const std::string& svg) {
 }
 Axis ValueAxis(const std::string& svg, int panel) {
   std::vector<double> tops;
-  for (std::size_t at = svg.find("<rect x=\"86\""); at != std::string::npos; at = svg.find("<rect x=\"86\"", at + 1)) {
+  for (std::size_t at = svg.find("<rect x=\"86\""); at != std::string::npos;
+       at = svg.find("<rect x=\"86\"", at + 1)) {
     if (Attribute(svg, at, "fill") == "none") tops.push_back(std::stod(Attribute(svg, at, "y")));
   }
   EXPECT_EQ(tops.size(), 3u);
@@ -118,7 +121,8 @@ struct Rasterised {
   std::string svg;
   std::string png;
 };
-std::optional<Rasterised> Rasterise(const TempDir& dir, std::vector<std::string> args, const std::string& name) {
+std::optional<Rasterised> Rasterise(const TempDir& dir, std::vector<std::string> args,
+                                    const std::string& name) {
   std::vector<std::string> svg_args = {"-o", dir / (name + ".svg")};
   svg_args.insert(svg_args.end(), args.begin(), args.end());
   const CommandRun svg = Plot(svg_args);
@@ -159,16 +163,19 @@ TEST(FigureRaster, PngAndPdfAreTheFigureAsOtherToolsDecodeThem) {
   EXPECT_EQ(Probe(dir, {"size", dir / "P.PNG"}),
             (std::vector<std::string>{std::to_string(static_cast<int>(2 * width)) + " " +
                                       std::to_string(static_cast<int>(std::ceil(2 * height))) + " 8 2"}));
-  EXPECT_EQ(Near(dir, dir / "P.PNG", 2, {{peak_x, peak_y, kBlue}, {4, 4, "#FFFFFF"}}), (std::vector<int>{0, 0}));
+  EXPECT_EQ(Near(dir, dir / "P.PNG", 2, {{peak_x, peak_y, kBlue}, {4, 4, "#FFFFFF"}}),
+            (std::vector<int>{0, 0}));
   if (const auto file = FindProgram("file")) {
     const CommandRun r = RunTool(*file, dir, {"-b", dir / "P.PNG"});
-    EXPECT_EQ(r.out.rfind("PNG image data, " + std::to_string(static_cast<int>(2 * width)) + " x ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("PNG image data, " + std::to_string(static_cast<int>(2 * width)) + " x ", 0), 0u)
+        << r.out;
   }
 
   // The PDF: one page of the figure's size at 96 units to the inch, which
   // poppler draws back with the same mark in the same place.
   const auto pdfinfo = FindProgram("pdfinfo"), pdftoppm = FindProgram("pdftoppm");
-  if (!pdfinfo || !pdftoppm) GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are needed to read the PDF";
+  if (!pdfinfo || !pdftoppm)
+    GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are needed to read the PDF";
   const CommandRun info = RunTool(*pdfinfo, dir, {dir / "p.pdf"});
   ASSERT_EQ(info.status, 0) << info.err;
   const auto field = [&](const std::string& name) {
@@ -181,7 +188,8 @@ TEST(FigureRaster, PngAndPdfAreTheFigureAsOtherToolsDecodeThem) {
   std::ostringstream size;
   size << width * 0.75 << " x " << height * 0.75 << " pts";
   EXPECT_EQ(field("Page size"), size.str());
-  const CommandRun page = RunTool(*pdftoppm, dir, {"-r", "96", "-png", "-singlefile", dir / "p.pdf", dir / "page"});
+  const CommandRun page =
+      RunTool(*pdftoppm, dir, {"-r", "96", "-png", "-singlefile", dir / "p.pdf", dir / "page"});
   ASSERT_EQ(page.status, 0) << page.err;
   const std::vector<std::string> page_size = Probe(dir, {"size", dir / "page.png"});
   ASSERT_EQ(page_size.size(), 1u);
@@ -190,7 +198,8 @@ TEST(FigureRaster, PngAndPdfAreTheFigureAsOtherToolsDecodeThem) {
 }
 
 TEST(FigureRaster, WithoutTheLibraryPngAndPdfAreBadUsage) {
-  if (FormatBuiltIn(FigureFormat::kPng)) GTEST_SKIP() << "PNG and PDF are built in: the other tests show them";
+  if (FormatBuiltIn(FigureFormat::kPng))
+    GTEST_SKIP() << "PNG and PDF are built in: the other tests show them";
   TempDir dir;
   MakeResults(dir, kShortWave + "20\nP.RES\n");
   for (const auto& [name, format] : {std::pair{"x.png", "PNG"}, std::pair{"X.PDF", "PDF"}}) {
@@ -226,7 +235,8 @@ TEST(FigureRaster, PngAndPdfAppearWithTheOtherOutputsOrNotAtAll) {
     options.input_kind = floodwave::testing::ChildInput::kDevNull;
     options.file_size_limit = c.limit;
     options.ignored_signal = SIGXFSZ;
-    const floodwave::testing::ProgramRun run = floodwave::testing::RunChild(FLOODWAVE_PLOT_EXE, dir.path(), options);
+    const floodwave::testing::ProgramRun run =
+        floodwave::testing::RunChild(FLOODWAVE_PLOT_EXE, dir.path(), options);
     EXPECT_EQ(run.exit_status, 1) << c.fails;
     EXPECT_NE(run.err.find(std::string(c.fails) + ": File too large"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("no other output was written either"), std::string::npos) << run.err;

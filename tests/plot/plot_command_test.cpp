@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "plot/plot_runner.h"
 #include "companion/results_fixture.h"
 #include "companion/summary_columns.h"
+#include "plot/plot_runner.h"
 
 namespace floodwave::plot {
 namespace {
@@ -97,7 +97,8 @@ TEST(PlotCommand, BadInputNamesFileAndLineAndWritesNothing) {
     WriteFile(dir / "bad.res", c.text);
     WriteFile(dir / "good.res", Good());
     for (const std::vector<std::string>& outputs :
-         {std::vector<std::string>{"-o", dir / "p.svg", "--summary-csv", dir / "s.csv", "--csv", dir / "r.csv"},
+         {std::vector<std::string>{"-o", dir / "p.svg", "--summary-csv", dir / "s.csv", "--csv",
+                                   dir / "r.csv"},
           std::vector<std::string>{"--csv", "-"}, std::vector<std::string>{}}) {
       std::vector<std::string> args = outputs;
       args.push_back(dir / "good.res");
@@ -163,14 +164,16 @@ TEST(PlotCommand, TheSummaryOnStandardOutputWaitsForTheFiles) {
   options.input_kind = floodwave::testing::ChildInput::kDevNull;
   options.file_size_limit = 4000;  // the CSV of 400 rows is larger
   options.ignored_signal = SIGXFSZ;
-  const floodwave::testing::ProgramRun cut = floodwave::testing::RunChild(FLOODWAVE_PLOT_EXE, dir.path(), options);
+  const floodwave::testing::ProgramRun cut =
+      floodwave::testing::RunChild(FLOODWAVE_PLOT_EXE, dir.path(), options);
   EXPECT_EQ(cut.exit_status, kExitBadInput);
   EXPECT_NE(cut.err.find("rows.csv: File too large"), std::string::npos) << cut.err;
   EXPECT_EQ(cut.out, "") << "no summary of a job that failed";
   EXPECT_EQ(FilesIn(dir.path()).size(), 1u) << "no CSV, no hidden file";
 
   options.file_size_limit.reset();
-  const floodwave::testing::ProgramRun whole = floodwave::testing::RunChild(FLOODWAVE_PLOT_EXE, dir.path(), options);
+  const floodwave::testing::ProgramRun whole =
+      floodwave::testing::RunChild(FLOODWAVE_PLOT_EXE, dir.path(), options);
   EXPECT_EQ(whole.exit_status, kExitOk) << whole.err;
   EXPECT_NE(whole.out.find("normal end"), std::string::npos) << whole.out;
   EXPECT_EQ(FilesIn(dir.path()).size(), 2u);
@@ -182,7 +185,8 @@ TEST(PlotCommand, SummaryCsvNamesEachEnding) {
   const std::vector<std::pair<Ending, std::string>> endings = {{Ending::kNormal, "normal"},
                                                                {Ending::kDepth, "depth"},
                                                                {Ending::kCourant, "courant"},
-                                                               {Ending::kTimeStepTooSmall, "time_step_too_small"},
+                                                               {Ending::kTimeStepTooSmall,
+                                                                "time_step_too_small"},
                                                                {Ending::kCut, "cut"}};
   for (const auto& [e, name] : endings) {
     WriteFile(dir / (name + ".res"), ResultsText(Channel(), Rows(4), e));
@@ -215,9 +219,12 @@ TEST(PlotCommand, CutFileIsUsedAndMarked) {
   WriteFile(dir / "cut.res", text.substr(0, text.size() - 60));
   const CommandRun r = Plot({"-o", dir / "cut.svg", "--summary", dir / "cut.res"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_NE(r.err.find("cut.res:30: warning: the file ends in the middle of a line"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("file cut short: no end message after T = 40.00 s (5 rows)"), std::string::npos) << r.out;
-  EXPECT_NE(ReadFile(dir / "cut.svg").find(">file cut short: no end message after T = 40.00 s<"), std::string::npos);
+  EXPECT_NE(r.err.find("cut.res:30: warning: the file ends in the middle of a line"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("file cut short: no end message after T = 40.00 s (5 rows)"), std::string::npos)
+      << r.out;
+  EXPECT_NE(ReadFile(dir / "cut.svg").find(">file cut short: no end message after T = 40.00 s<"),
+            std::string::npos);
 }
 
 TEST(PlotCommand, AsterisksInTheHeaderLeaveOutWhatDependsOnThem) {

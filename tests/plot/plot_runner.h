@@ -40,7 +40,7 @@ inline CommandRun Plot(const std::vector<std::string>& args) {
 // Runs `program` (a path) with `args` in `dir`, no standard input; its standard
 // output and error are kept.
 inline CommandRun RunTool(const std::filesystem::path& program, const floodwave::testing::TempDir& dir,
-                      const std::vector<std::string>& args) {
+                          const std::vector<std::string>& args) {
   floodwave::testing::ChildOptions options;
   options.args = args;
   options.input_kind = floodwave::testing::ChildInput::kDevNull;
@@ -73,7 +73,8 @@ inline std::string WorkedAnswers(const std::string& DT, const std::string& TMAX,
 
 // Runs the built floodwave in `dir` with `answers`; the results file stays.
 inline void MakeResults(const floodwave::testing::TempDir& dir, const std::string& answers) {
-  const floodwave::testing::ProgramRun run = floodwave::testing::RunProgram(FLOODWAVE_EXE, dir.path(), answers);
+  const floodwave::testing::ProgramRun run =
+      floodwave::testing::RunProgram(FLOODWAVE_EXE, dir.path(), answers);
   ASSERT_EQ(run.exit_status, 0) << run.err;
   std::filesystem::remove(dir / "DIALOG.DAT");
 }

@@ -45,7 +45,7 @@ TEST(RowCsv, EqualsTheRowsOfItsResultsFile) {
   const auto csv = CsvRows(ReadFile(dir / "rows.csv"));
   ASSERT_FALSE(csv.empty());
   EXPECT_EQ(csv[0], (std::vector<std::string>{"time_s", "station", "node", "distance_m", "discharge_m3s",
-                                               "depth_m", "velocity_ms"}));
+                                              "depth_m", "velocity_ms"}));
   const std::vector<std::string> nodes = {"1", "51", "101"};
   const std::vector<std::string> x = {"0.000", "2500.000", "5000.000"};
   std::size_t c = 1;
@@ -55,7 +55,7 @@ TEST(RowCsv, EqualsTheRowsOfItsResultsFile) {
     for (std::size_t k = 0; k < 3; ++k, ++c) {
       ASSERT_LT(c, csv.size());
       EXPECT_EQ(csv[c], (std::vector<std::string>{f[0], std::to_string(k + 1), nodes[k], x[k], f[1 + 3 * k],
-                                                   f[2 + 3 * k], f[3 + 3 * k]}))
+                                                  f[2 + 3 * k], f[3 + 3 * k]}))
           << "line " << i + 1 << " station " << k + 1;
     }
   }

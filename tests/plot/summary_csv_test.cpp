@@ -13,7 +13,9 @@ namespace {
 
 using companion::SummaryColumn;
 
-std::string Cell(const companion::SummaryCells& cells, SummaryColumn c) { return cells[companion::IndexOf(c)]; }
+std::string Cell(const companion::SummaryCells& cells, SummaryColumn c) {
+  return cells[companion::IndexOf(c)];
+}
 
 // The header the manual page and the README give; users' scripts and every
 // gathered study depend on it.
@@ -37,7 +39,8 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
   run.dynamic_section_minus_ms = -5.555;
   run.ending = companion::Ending::kCourant;
   run.last_time = "3180.00";
-  run.run_data = {"10.000", "2.000", "0.00100", "0.0300", "2.000", "1000.000", "38.296", "50.000", "1.000", "100"};
+  run.run_data = {"10.000",   "2.000",  "0.00100", "0.0300", "2.000",
+                  "1000.000", "38.296", "50.000",  "1.000",  "100"};
   for (int k = 1; k <= 3; ++k) {
     StationSummary& st = run.stations[static_cast<std::size_t>(k - 1)];
     st.station = k;
@@ -57,7 +60,8 @@ TEST(SummaryCsv, EveryFigureIsReadBackUnderItsColumn) {
     st.kinematic_peak_ms = 12.0 + k;
   }
   std::string problem;
-  const auto lines = companion::ReadSummaryCsv(companion::SummaryCsvHeader() + "\n" + SummaryCsvRows(run), problem);
+  const auto lines =
+      companion::ReadSummaryCsv(companion::SummaryCsvHeader() + "\n" + SummaryCsvRows(run), problem);
   ASSERT_TRUE(lines) << problem;
   ASSERT_EQ(lines->size(), 3u);
   const companion::SummaryCells& second = (*lines)[1];
@@ -103,7 +107,8 @@ TEST(SummaryCsv, AColumnNamedOtherwiseIsRefused) {
   EXPECT_TRUE(companion::ReadSummaryCsv(companion::SummaryCsvHeader() + ",extra\n", problem));
   // A summary of the first version, without the columns added since, is
   // read with those cells empty.
-  const std::string first_version = companion::SummaryCsvHeader().substr(0, companion::SummaryCsvHeader().find(",peak_status"));
+  const std::string first_version =
+      companion::SummaryCsvHeader().substr(0, companion::SummaryCsvHeader().find(",peak_status"));
   const auto old = companion::ReadSummaryCsv(first_version + "\n" + std::string(19, ',') + "\n", problem);
   ASSERT_TRUE(old) << problem;
   EXPECT_EQ(Cell(old->at(0), SummaryColumn::kPeakStatus), "");

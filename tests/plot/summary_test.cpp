@@ -2,13 +2,13 @@
 // script from the same results file (tests/plot/data/summary_reference.py).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <array>
 #include <map>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "companion/results_fixture.h"
 #include "companion/wave_events.h"
@@ -55,9 +55,9 @@ void CheckAgainstReference(const std::string& answers, const std::string& name, 
   if (!python3) GTEST_SKIP() << "python3 is needed for the reference figures";
   TempDir dir;
   MakeResults(dir, answers);
-  const CommandRun reference =
-      RunTool(*python3, dir, {FLOODWAVE_TEST_DATA "/plot/data/summary_reference.py", name,
-                              std::to_string(companion::kBackToQoPercent)});
+  const CommandRun reference = RunTool(*python3, dir,
+                                       {FLOODWAVE_TEST_DATA "/plot/data/summary_reference.py", name,
+                                        std::to_string(companion::kBackToQoPercent)});
   ASSERT_EQ(reference.status, 0) << reference.err;
   const CommandRun plot = Plot({"--summary-csv", dir / "summary.csv", dir / name});
   ASSERT_EQ(plot.status, 0) << plot.err;
@@ -155,13 +155,21 @@ std::vector<MisleadingCase> MisleadingCases() {
     cases.push_back({"not_arrived", run, rows, Ending::kNormal, {"peak", "peak", "not_arrived"}, ""});
   }
   // The run stopped while the wave was still rising at station 3.
-  cases.push_back({"rising", run, WaveRows(run, 12, {4, 8, 13}, {11.7f, 10.0f, 9.0f}), Ending::kDepth,
-                   {"peak", "peak", "rising_at_end"}, ""});
+  cases.push_back({"rising",
+                   run,
+                   WaveRows(run, 12, {4, 8, 13}, {11.7f, 10.0f, 9.0f}),
+                   Ending::kDepth,
+                   {"peak", "peak", "rising_at_end"},
+                   ""});
   // Asterisks over station 2's true peak.
   {
     auto rows = WaveRows(run, 20, {5, 9, 13}, {11.7f, 10.0f, 9.0f});
     rows[9][4] = 2.0e7f;
-    cases.push_back({"asterisks", run, rows, Ending::kNormal, {"peak", "gap", "peak"},
+    cases.push_back({"asterisks",
+                     run,
+                     rows,
+                     Ending::kNormal,
+                     {"peak", "gap", "peak"},
                      "station 2: 1 row without a printed discharge"});
   }
   // Discharges above 10^6 m3/s at stations 2 and 3 around their peaks.
@@ -171,27 +179,42 @@ std::vector<MisleadingCase> MisleadingCases() {
       rows[static_cast<std::size_t>(i)][4] = 3.0e6f;
       rows[static_cast<std::size_t>(i)][7] = 3.0e6f;
     }
-    cases.push_back({"huge", run, rows, Ending::kNormal, {"peak", "gap", "gap"},
+    cases.push_back({"huge",
+                     run,
+                     rows,
+                     Ending::kNormal,
+                     {"peak", "gap", "gap"},
                      "station 3: 9 rows without a printed discharge"});
   }
   // A stop at the first step: one row at T = 0, all at Qo.
-  cases.push_back({"stop_at_zero", run, WaveRows(run, 1, {40, 40, 40}, {0, 0, 0}), Ending::kCourant,
-                   {"not_arrived", "not_arrived", "not_arrived"}, ""});
+  cases.push_back({"stop_at_zero",
+                   run,
+                   WaveRows(run, 1, {40, 40, 40}, {0, 0, 0}),
+                   Ending::kCourant,
+                   {"not_arrived", "not_arrived", "not_arrived"},
+                   ""});
   // A stop by a run check before the inflow peaked (t' = 600 s, the last row
   // at 540 s): station 2's largest value inside the rows is a swing of the
   // instability, the flow still rising; the same rows ending normally show
   // a peak there.
   for (const Ending ending : {Ending::kCourant, Ending::kNormal}) {
     const bool stopped = ending == Ending::kCourant;
-    cases.push_back({stopped ? "stopped_while_inflow_rises" : "same_rows_normal_end", run,
-                     WaveRows(run, 10, {3, 6, 30}, {11.7f, 10.0f, 9.0f}), ending,
-                     {stopped ? "rising_at_end" : "peak", stopped ? "rising_at_end" : "peak", "not_arrived"}, ""});
+    cases.push_back({stopped ? "stopped_while_inflow_rises" : "same_rows_normal_end",
+                     run,
+                     WaveRows(run, 10, {3, 6, 30}, {11.7f, 10.0f, 9.0f}),
+                     ending,
+                     {stopped ? "rising_at_end" : "peak", stopped ? "rising_at_end" : "peak", "not_arrived"},
+                     ""});
   }
   // A discharge not printed next to nothing else: the peak is still known.
   {
     auto rows = WaveRows(run, 20, {5, 9, 13}, {11.7f, 10.0f, 9.0f});
     rows[17][7] = companion::testing::kNaN;
-    cases.push_back({"missing_far_from_peak", run, rows, Ending::kNormal, {"peak", "peak", "peak"},
+    cases.push_back({"missing_far_from_peak",
+                     run,
+                     rows,
+                     Ending::kNormal,
+                     {"peak", "peak", "peak"},
                      "station 3: 1 row without a printed discharge (asterisks or NaN)"});
   }
   return cases;
@@ -210,7 +233,8 @@ TEST(SummaryPeakStatus, OnlyARealPeakGivesAttenuationLagAndCelerity) {
       const Table& st = summary.at(std::to_string(k + 1));
       EXPECT_EQ(st.at("peak_status"), c.status[k]) << "station " << k + 1;
       const bool peak = c.status[k] == "peak";
-      for (const char* figure : {"attenuation_qmax_pct", "attenuation_first_pct", "lag_s", "kinematic_celerity_peak_ms"}) {
+      for (const char* figure :
+           {"attenuation_qmax_pct", "attenuation_first_pct", "lag_s", "kinematic_celerity_peak_ms"}) {
         EXPECT_EQ(st.at(figure).empty(), !peak) << figure << " station " << k + 1;
       }
       if (!peak) {
@@ -228,13 +252,15 @@ TEST(SummaryPeakStatus, OnlyARealPeakGivesAttenuationLagAndCelerity) {
 TEST(SummaryPeakStatus, TheTableShowsTheStatusAndADashForWhatIsNotKnown) {
   TempDir dir;
   const RunData run = Channel();
-  WriteFile(dir / "r.res", ResultsText(run, WaveRows(run, 12, {4, 8, 13}, {11.7f, 10.0f, 9.0f}), Ending::kDepth));
+  WriteFile(dir / "r.res",
+            ResultsText(run, WaveRows(run, 12, {4, 8, 13}, {11.7f, 10.0f, 9.0f}), Ending::kDepth));
   const CommandRun r = Plot({"--summary", dir / "r.res"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   std::string line, third;
   while (std::getline(lines, line)) {
-    if (line.rfind("      3", 0) == 0 || line.rfind("3 ", 0) == 0 || line.find("rising_at_end") != std::string::npos) {
+    if (line.rfind("      3", 0) == 0 || line.rfind("3 ", 0) == 0 ||
+        line.find("rising_at_end") != std::string::npos) {
       third = line;
     }
   }
@@ -312,7 +338,8 @@ TEST(SummaryContinuity, ATailIsNoLossButATrapezoidsImbalanceIs) {
     const auto stations = ByStation(r.out);
     ASSERT_FALSE(stations.at("3").at("continuity_pct").empty()) << "the wave has passed";
     EXPECT_EQ(std::fabs(std::stod(stations.at("3").at("continuity_pct"))) > 1, c.warned);
-    EXPECT_EQ(r.err.find("warning: station 3: its flood volume differs") != std::string::npos, c.warned) << r.err;
+    EXPECT_EQ(r.err.find("warning: station 3: its flood volume differs") != std::string::npos, c.warned)
+        << r.err;
   }
 }
 
@@ -328,19 +355,27 @@ TEST(SummaryStability, ASwingOfAnUnstableRunIsNoPeak) {
     std::array<const char*, 3> status;
     std::array<const char*, 3> oscillating_from;
   } cases[] = {
-      {"worked channel, DT 0.125 s", WorkedAnswers("0.125", "7200", "480", "R.RES"), {"peak", "peak", "peak"},
+      {"worked channel, DT 0.125 s",
+       WorkedAnswers("0.125", "7200", "480", "R.RES"),
+       {"peak", "peak", "peak"},
        {"", "", ""}},
       // The peaks came before the oscillation began.
-      {"worked channel, DT 0.25 s", WorkedAnswers("0.25", "7200", "240", "R.RES"), {"peak", "peak", "peak"},
+      {"worked channel, DT 0.25 s",
+       WorkedAnswers("0.25", "7200", "240", "R.RES"),
+       {"peak", "peak", "peak"},
        {"", "5820.00", "6780.00"}},
       // Stopped by the depth check after the inflow's peak: the largest
       // discharges downstream (611 m3/s where the inflow peaks at 300) are
       // the instability's.
-      {"worked channel, n = 0.02, DT 0.25 s", rough, {"peak", "unstable", "unstable"}, {"", "3900.00", "4920.00"}},
+      {"worked channel, n = 0.02, DT 0.25 s",
+       rough,
+       {"peak", "unstable", "unstable"},
+       {"", "3900.00", "4920.00"}},
   };
   for (const auto& c : cases) {
     TempDir dir;
-    const floodwave::testing::ProgramRun run = floodwave::testing::RunProgram(FLOODWAVE_EXE, dir.path(), c.answers);
+    const floodwave::testing::ProgramRun run =
+        floodwave::testing::RunProgram(FLOODWAVE_EXE, dir.path(), c.answers);
     ASSERT_TRUE(std::filesystem::exists(dir / "R.RES")) << c.what << run.err;
     const CommandRun r = Plot({"--summary-csv", "-", dir / "R.RES"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -366,8 +401,9 @@ TEST(SummaryContinuity, AnErrorAboveOnePercentIsWarnedOf) {
   const CommandRun r = Plot({"--summary-csv", "-", dir / "loss.res"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ByStation(r.out).at("3").at("continuity_pct"), "-10.26");
-  EXPECT_NE(r.err.find("loss.res: warning: station 3: its flood volume differs from station 1's by -10.26 %, more "
-                       "than 1 %"),
+  EXPECT_NE(r.err.find(
+                "loss.res: warning: station 3: its flood volume differs from station 1's by -10.26 %, more "
+                "than 1 %"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(r.err.find("station 2"), std::string::npos) << r.err;
@@ -377,17 +413,19 @@ TEST(SummaryContinuity, AnErrorAboveOnePercentIsWarnedOf) {
 TEST(SummaryRunData, EveryLineCarriesTheRunsData) {
   TempDir dir;
   const RunData run = Channel();
-  WriteFile(dir / "d.res", ResultsText(run, WaveRows(run, 20, {5, 9, 13}, {11.7f, 10.0f, 9.0f}), Ending::kNormal));
+  WriteFile(dir / "d.res",
+            ResultsText(run, WaveRows(run, 20, {5, 9, 13}, {11.7f, 10.0f, 9.0f}), Ending::kNormal));
   const CommandRun r = Plot({"--summary-csv", "-", dir / "d.res"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto s = ByStation(r.out);
   char Qo[32];
   std::snprintf(Qo, sizeof Qo, "%.3f", static_cast<double>(run.Qo));
-  const Table expected = {{"B_m", "10.000"},    {"m", "2.000"},      {"Jf", "0.00100"}, {"n", "0.0300"},
-                          {"hn_m", "2.000"},    {"LT_m", "1000.000"}, {"Qo_m3s", Qo},     {"QMAX_m3s", "50.000"},
-                          {"DT_s", "1.000"},    {"NDIV", "100"}};
+  const Table expected = {{"B_m", "10.000"}, {"m", "2.000"},       {"Jf", "0.00100"}, {"n", "0.0300"},
+                          {"hn_m", "2.000"}, {"LT_m", "1000.000"}, {"Qo_m3s", Qo},    {"QMAX_m3s", "50.000"},
+                          {"DT_s", "1.000"}, {"NDIV", "100"}};
   for (const auto& [station, line] : s) {
-    for (const auto& [column, value] : expected) EXPECT_EQ(line.at(column), value) << column << " station " << station;
+    for (const auto& [column, value] : expected)
+      EXPECT_EQ(line.at(column), value) << column << " station " << station;
   }
 }
 

@@ -41,13 +41,14 @@ inline std::vector<PlacedText> Texts(const std::string& svg) {
 
 // The polylines inside each <g class="NAME">, in order, as point lists.
 inline std::vector<std::vector<std::vector<floodwave::drawing::Point>>> Groups(const std::string& svg,
-                                                                        const std::string& name) {
+                                                                               const std::string& name) {
   std::vector<std::vector<std::vector<floodwave::drawing::Point>>> groups;
   const std::string open = "<g class=\"" + name + "\">";
   for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
     groups.emplace_back();
     const std::size_t end = svg.find("</g>", at);
-    for (std::size_t p = svg.find("<polyline", at); p != std::string::npos && p < end; p = svg.find("<polyline", p + 1)) {
+    for (std::size_t p = svg.find("<polyline", at); p != std::string::npos && p < end;
+         p = svg.find("<polyline", p + 1)) {
       std::vector<floodwave::drawing::Point> line;
       std::istringstream in(Attribute(svg, p, "points"));
       double x = 0, y = 0;
@@ -80,8 +81,12 @@ inline PanelScale ReadScale(const std::string& svg, int k) {
   EXPECT_GE(up.size(), 2u);
   if (across.size() < 2 || up.size() < 2) return {};
   const PlacedText &a0 = across.front(), &a1 = across.back(), &u0 = up.front(), &u1 = up.back();
-  return {std::stod(a0.text), (std::stod(a1.text) - std::stod(a0.text)) / (a1.x - a0.x), std::stod(u0.text),
-          (std::stod(u1.text) - std::stod(u0.text)) / (u1.y - u0.y), a0.x, u0.y - 4.5};
+  return {std::stod(a0.text),
+          (std::stod(a1.text) - std::stod(a0.text)) / (a1.x - a0.x),
+          std::stod(u0.text),
+          (std::stod(u1.text) - std::stod(u0.text)) / (u1.y - u0.y),
+          a0.x,
+          u0.y - 4.5};
 }
 
 }  // namespace floodwave::plot::testing

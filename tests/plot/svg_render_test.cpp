@@ -107,7 +107,8 @@ TEST(SvgRender, SeveralFilesAreOverlaidAndNamedByWhatDiffers) {
   EXPECT_EQ(Count(svg, ">DT = 0.25, NFREQ = 240 (" + dir / "A.RES" + "): B = 10 m,"), 1u) << "the subtitle";
   EXPECT_EQ(Count(svg, "stroke-dasharray=\"9 4\""), 3u * 3u + 3u) << "the second file's lines and legend";
   EXPECT_EQ(Count(svg, ">DT = 0.25, NFREQ = 240: normal end, T = 3600.00 s<"), 1u);
-  EXPECT_EQ(Count(svg, ">DT = 0.5, NFREQ = 120: stopped: Courant condition not met after T = 3180.00 s<"), 1u);
+  EXPECT_EQ(Count(svg, ">DT = 0.5, NFREQ = 120: stopped: Courant condition not met after T = 3180.00 s<"),
+            1u);
 
   // A copy shows the same values as A.RES: the two keep their paths.
   std::filesystem::copy_file(dir / "A.RES", dir / "C.RES");
@@ -170,7 +171,8 @@ TEST(SvgRender, EveryOneOfSixFilesHasItsOwnStyleAndItsOwnEndLabel) {
 // The peak marks of the discharge panel: their texts in panel order.
 std::vector<std::string> PeakMarks(const std::string& svg) {
   std::vector<std::string> marks;
-  for (std::size_t at = svg.find("class=\"peak\""); at != std::string::npos; at = svg.find("class=\"peak\"", at + 1)) {
+  for (std::size_t at = svg.find("class=\"peak\""); at != std::string::npos;
+       at = svg.find("class=\"peak\"", at + 1)) {
     const std::size_t from = svg.find('>', at) + 1;
     marks.push_back(Attribute(svg, svg.rfind("<text", at), "fill") + " " +
                     svg.substr(from, svg.find('<', from) - from));
@@ -187,8 +189,8 @@ TEST(SvgRender, PeaksAreMarkedWithTheirPrintedValuesOnlyWhereTheRowsShowOne) {
   ASSERT_EQ(plot.status, 0) << plot.err;
   const std::string svg = ReadFile(dir / "p.svg");
   ExpectRenders(dir, dir / "p.svg");
-  EXPECT_EQ(PeakMarks(svg),
-            (std::vector<std::string>{"#0072B2 300.000 m³/s at 600.00 s", "#D55E00 177.452 m³/s at 1140.00 s"}));
+  EXPECT_EQ(PeakMarks(svg), (std::vector<std::string>{"#0072B2 300.000 m³/s at 600.00 s",
+                                                      "#D55E00 177.452 m³/s at 1140.00 s"}));
   // Cut before station 2's peak, the rows no longer show it falling.
   const CommandRun cut = Plot({"-o", dir / "cut.svg", "--to", "1000", dir / "P.RES"});
   ASSERT_EQ(cut.status, 0) << cut.err;
@@ -224,7 +226,8 @@ TEST(SvgRender, PeakLabelsKeepOffTheLinesWhereThereIsRoom) {
   const std::size_t panel = svg.find("clip-path=\"url(#panel0)\"");
   ASSERT_NE(panel, std::string::npos);
   std::vector<floodwave::drawing::Point> drawn;
-  for (std::size_t at = svg.find("<polyline", panel); at < svg.find("</g>", panel); at = svg.find("<polyline", at + 1)) {
+  for (std::size_t at = svg.find("<polyline", panel); at < svg.find("</g>", panel);
+       at = svg.find("<polyline", at + 1)) {
     std::istringstream in(Attribute(svg, at, "points"));
     std::vector<floodwave::drawing::Point> line;
     double x = 0, y = 0;
@@ -268,15 +271,16 @@ TEST(SvgRender, LongRunsAreInHoursAndAWindowZoomsOnTheEvent) {
   ASSERT_EQ(whole.status, 0) << whole.err;
   const std::string svg = ReadFile(dir / "h.svg");
   ExpectRenders(dir, dir / "h.svg");
-  EXPECT_EQ(time_labels(svg), (std::vector<std::string>{"0:00", "0:15", "0:30", "0:45", "1:00", "1:15", "1:30", "1:45",
-                                                        "2:00", "2:15", "2:30", "time (h:mm)"}));
+  EXPECT_EQ(time_labels(svg),
+            (std::vector<std::string>{"0:00", "0:15", "0:30", "0:45", "1:00", "1:15", "1:30", "1:45", "2:00",
+                                      "2:15", "2:30", "time (h:mm)"}));
   // Up to two hours the axis stays in seconds.
   const CommandRun zoom = Plot({"-o", dir / "z.svg", "--from", "0:50", "--to", "7800", dir / "H.RES"});
   ASSERT_EQ(zoom.status, 0) << zoom.err;
   const std::string zoomed = ReadFile(dir / "z.svg");
   ExpectRenders(dir, dir / "z.svg");
-  EXPECT_EQ(time_labels(zoomed), (std::vector<std::string>{"3000", "3500", "4000", "4500", "5000", "5500", "6000",
-                                                           "6500", "7000", "7500", "time (s)"}));
+  EXPECT_EQ(time_labels(zoomed), (std::vector<std::string>{"3000", "3500", "4000", "4500", "5000", "5500",
+                                                           "6000", "6500", "7000", "7500", "time (s)"}));
   // The lines keep their detail in the window: its own 800 bins, not the
   // 427 that bins over the whole run would leave in it.
   const std::size_t line = zoomed.find("<polyline");
@@ -345,7 +349,6 @@ TEST(SvgRender, LongRunStaysSmallAndKeepsItsPeak) {
       << "a point at y = " << y;
 }
 
-
 // ---------------------------------------------------------------- loop rating
 TEST(SvgRender, LoopRatingHasAPanelPerStationWithItsLoopBesideTheManningRating) {
   TempDir dir;
@@ -383,7 +386,8 @@ TEST(SvgRender, LoopRatingHasAPanelPerStationWithItsLoopBesideTheManningRating) 
       for (const std::size_t i : {curve.size() / 4, curve.size() / 2, curve.size() - 2}) {
         const double depth = scale.H(curve[i].x) - (stage ? kBed[k] : 0);
         const double expected = ManningFlow(depth, section).Qn;
-        EXPECT_NEAR(scale.Q(curve[i].y), expected, 0.01 * expected) << "station " << k + 1 << ", depth " << depth;
+        EXPECT_NEAR(scale.Q(curve[i].y), expected, 0.01 * expected)
+            << "station " << k + 1 << ", depth " << depth;
       }
       // The run starts in uniform flow at hn = 2.5 m: the stage adds the bed.
       const double first = scale.H(loops[k][0][0].x);

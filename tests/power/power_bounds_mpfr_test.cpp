@@ -114,8 +114,7 @@ TEST(PowFTables, ExpTableAndConstants) {
     }
   }
   for (const auto& [tables, ybits] :
-       {std::pair{&kTwoThirdsTables, kTwoThirdsBits},
-        std::pair{&kFourThirdsTables, kFourThirdsBits}}) {
+       {std::pair{&kTwoThirdsTables, kTwoThirdsBits}, std::pair{&kFourThirdsTables, kFourThirdsBits}}) {
     const double y = static_cast<double>(std::bit_cast<float>(ybits));
     for (std::size_t k = 0; k < tables->two_ky.size(); ++k) {
       Exact c;  // 2^((k - 150) y)
@@ -197,8 +196,7 @@ TEST(PowFBounds, FastApproximationWithinItsBound) {
     if (v == 0x1p200 || v == 0x1p-200) continue;
     worst = std::fmax(worst, RelativeError(o.x, o.y, v, 0.0));
   }
-  std::printf("fast path: largest relative error 2^%.2f (bound 2^-41.9)\n",
-              std::log2(worst));
+  std::printf("fast path: largest relative error 2^%.2f (bound 2^-41.9)\n", std::log2(worst));
   EXPECT_LT(worst, 0x1.1p-42);  // 2^-41.9
 }
 
@@ -211,8 +209,7 @@ TEST(PowFBounds, FixedExponentApproximationWithinItsBound) {
     const double v = FastApproxFixed(ReducedBits(x), four ? kFourThirdsTables : kTwoThirdsTables);
     worst = std::fmax(worst, RelativeError(x, four ? kFourThirds : kTwoThirds, v, 0.0));
   }
-  std::printf("2/3 and 4/3 path: largest relative error 2^%.2f (bound 2^-50.5)\n",
-              std::log2(worst));
+  std::printf("2/3 and 4/3 path: largest relative error 2^%.2f (bound 2^-50.5)\n", std::log2(worst));
   EXPECT_LT(worst, 0x1.6p-51);  // 2^-50.5
 }
 
@@ -225,8 +222,7 @@ TEST(PowFBounds, AccurateApproximationWithinItsBound) {
     if (v.hi == 0x1p200 || v.hi == 0x1p-200) continue;
     worst = std::fmax(worst, RelativeError(o.x, o.y, v.hi, v.lo));
   }
-  std::printf("accurate path: largest relative error 2^%.2f (bound 2^-91.6)\n",
-              std::log2(worst));
+  std::printf("accurate path: largest relative error 2^%.2f (bound 2^-91.6)\n", std::log2(worst));
   EXPECT_LT(worst, 0x1.4p-92);  // 2^-91.6
 }
 
@@ -243,8 +239,7 @@ TEST(PowFSlowPath, RareOnTheProgramsOperands) {
       ++slow;
     }
   }
-  std::printf("slow path taken %ld times in %ld (hydraulic radii 0.1..10)\n",
-              slow, n);
+  std::printf("slow path taken %ld times in %ld (hydraulic radii 0.1..10)\n", slow, n);
   EXPECT_LT(static_cast<double>(slow), 1e-4 * static_cast<double>(n));
 }
 
@@ -292,8 +287,7 @@ TEST(PowFSlowPath, SettlesEveryDeclinedCase) {
   for (long i = 0; i < Count(200'000); ++i) {
     settle(LogUniform(rng, 1.0, 2.0), static_cast<float>(3 + i % 3));
   }
-  std::printf("fast path declined %ld of %ld operands (%ld exact)\n",
-              declined, tried, exact);
+  std::printf("fast path declined %ld of %ld operands (%ld exact)\n", declined, tried, exact);
   EXPECT_GT(declined, Count(50'000));
 }
 
@@ -306,15 +300,13 @@ TEST(PowFSlowPath, ExactCheck) {
     bool exact;
   };
   const Case cases[] = {
-      {4097.0f, 2.0f, true},       // 16785409, a midpoint
-      {4099.0f, 2.0f, true},       // 16801801, a midpoint
-      {66049.0f, 1.5f, true},      // 257^3, a midpoint
-      {0x1p-75f, 2.0f, true},      // 2^-150, halfway between 0 and 2^-149
-      {0x1.8p-75f, 2.0f, true},    // 9 2^-152
+      {4097.0f, 2.0f, true},          // 16785409, a midpoint
+      {4099.0f, 2.0f, true},          // 16801801, a midpoint
+      {66049.0f, 1.5f, true},         // 257^3, a midpoint
+      {0x1p-75f, 2.0f, true},         // 2^-150, halfway between 0 and 2^-149
+      {0x1.8p-75f, 2.0f, true},       // 9 2^-152
       {3.0f * 0x1p-75f, 2.0f, true},  // 9 2^-150, a subnormal midpoint
-      {16.0f, 0.25f, true},
-      {81.0f, 0.75f, true},
-      {0x1p-100f, 1.5f, true},     // 2^-150 again
+      {16.0f, 0.25f, true},          {81.0f, 0.75f, true}, {0x1p-100f, 1.5f, true},  // 2^-150 again
       {8.0f, 1.0f / 3.0f, false},  // the float 1/3 is not 1/3: irrational
       {3.0f, -2.0f, false},        // 1/9 is not dyadic
       {2.0f, 0.5f, false},         // sqrt 2
@@ -325,8 +317,7 @@ TEST(PowFSlowPath, ExactCheck) {
     const bool exact = ExactPow(c.x, c.y, got);
     EXPECT_EQ(exact, c.exact) << c.x << "^" << c.y;
     if (exact) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got),
-                std::bit_cast<std::uint32_t>(ReferencePow(c.x, c.y)))
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(ReferencePow(c.x, c.y)))
           << c.x << "^" << c.y;
     }
   }

@@ -73,8 +73,7 @@ std::string ExponentName(const ::testing::TestParamInfo<float>& exponent) {
   return exponent.param == kTwoThirds ? "TwoThirds" : "FourThirds";
 }
 class PowFEveryFloat : public ::testing::TestWithParam<float> {};
-INSTANTIATE_TEST_SUITE_P(Exponent, PowFEveryFloat, ::testing::Values(kTwoThirds, kFourThirds),
-                         ExponentName);
+INSTANTIATE_TEST_SUITE_P(Exponent, PowFEveryFloat, ::testing::Values(kTwoThirds, kFourThirds), ExponentName);
 
 TEST_P(PowFEveryFloat, IsSettledEverywhere) {
   const float y = GetParam();
@@ -103,15 +102,13 @@ TEST_P(PowFEveryFloatOnEachKernel, TheVectorLanesGivePowFsFloatEverywhere) {
     while (bits <= kLargestFinite) {
       int count = 0;
       for (; count < kBlock && bits <= kLargestFinite; ++count, bits += kStride) {
-        x[static_cast<std::size_t>(count)] =
-            std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        x[static_cast<std::size_t>(count)] = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
       }
       kernel->pow_each(x.data(), p.data(), count, y);
       for (int j = 0; j < count; ++j) {
         const auto at = static_cast<std::size_t>(j);
         if (!SameFloat(p[at], PowF(x[at], y)) && ++differ <= 10) {
-          ADD_FAILURE() << "lanes differ from PowF: " << std::hexfloat << x[at]
-                        << " ^ " << y;
+          ADD_FAILURE() << "lanes differ from PowF: " << std::hexfloat << x[at] << " ^ " << y;
         }
       }
     }
@@ -125,8 +122,7 @@ TEST(PowFSpreadSample, AgreesWithMpfr) {
   for (const float y : {kTwoThirds, kFourThirds}) {
     for (std::uint64_t bits = 1; bits <= kLargestFinite; bits += 4093 * kScale) {
       const float x = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-      ASSERT_TRUE(SameFloat(PowF(x, y), ReferencePow(x, y)))
-          << std::hexfloat << x << " ^ " << y;
+      ASSERT_TRUE(SameFloat(PowF(x, y), ReferencePow(x, y))) << std::hexfloat << x << " ^ " << y;
     }
   }
 }

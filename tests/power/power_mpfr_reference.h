@@ -90,8 +90,7 @@ inline float AnyPositive(std::mt19937_64& rng) {
 }
 
 // A float exponent that puts x^y near 2^t, for t drawn from [tlo, thi].
-inline float ExponentFor(std::mt19937_64& rng, float x, double tlo,
-                         double thi) {
+inline float ExponentFor(std::mt19937_64& rng, float x, double tlo, double thi) {
   std::uniform_real_distribution<double> u(tlo, thi);
   return static_cast<float>(u(rng) / std::log2(static_cast<double>(x)));
 }

@@ -41,8 +41,8 @@ class Comparison {
     if (SameFloat(got, want)) return;
     if (mismatches_.size() < 10) {
       char text[160];
-      std::snprintf(text, sizeof text, "x=%a y=%a: PowF %a, exact %a", x, y,
-                    static_cast<double>(got), static_cast<double>(want));
+      std::snprintf(text, sizeof text, "x=%a y=%a: PowF %a, exact %a", x, y, static_cast<double>(got),
+                    static_cast<double>(want));
       mismatches_.emplace_back(text);
     }
     ++failures_;
@@ -114,9 +114,8 @@ TEST(PowFMpfr, BasesNearOne) {
   std::uniform_int_distribution<std::int32_t> ulps(-3000, 3000);
   Comparison c;
   for (long i = 0; i < Count(250'000); ++i) {
-    const auto b = static_cast<std::uint32_t>(
-        static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(1.0f)) +
-        ulps(rng));
+    const auto b =
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(1.0f)) + ulps(rng));
     const float x = std::bit_cast<float>(b);
     if (x == 1.0f) continue;
     // large exponents: results over the whole float range
@@ -201,7 +200,7 @@ TEST(PowFMpfr, NegativeBases) {
   for (long i = 0; i < Count(100'000); ++i) {
     const float x = -AnyPositive(rng);
     c.Check(x, static_cast<float>(small(rng)));
-    c.Check(x, std::bit_cast<float>(big(rng)));  // large integers, even
+    c.Check(x, std::bit_cast<float>(big(rng)));     // large integers, even
     c.Check(x, ExponentFor(rng, -x, -10.0, 10.0));  // not integers: NaN
     c.Check(-LogUniform(rng, 0.5, 2.0), static_cast<float>(small(rng)));
   }
@@ -213,10 +212,26 @@ TEST(PowFMpfr, SpecialValues) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float tiny = std::numeric_limits<float>::denorm_min();
   const float big = std::numeric_limits<float>::max();
-  const std::vector<float> values = {
-      0.0f, 1.0f, 0.5f, 2.0f, 3.0f, 1.5f, kTwoThirds, kFourThirds, 0x1p-126f,
-      tiny, big, inf, nan, 0x1p24f, 0x1p24f - 1.0f, 0x1p23f + 1.0f, 0x1p31f,
-      1.0f - 0x1p-24f, 1.0f + 0x1p-23f, 0x1.fffffep23f};
+  const std::vector<float> values = {0.0f,
+                                     1.0f,
+                                     0.5f,
+                                     2.0f,
+                                     3.0f,
+                                     1.5f,
+                                     kTwoThirds,
+                                     kFourThirds,
+                                     0x1p-126f,
+                                     tiny,
+                                     big,
+                                     inf,
+                                     nan,
+                                     0x1p24f,
+                                     0x1p24f - 1.0f,
+                                     0x1p23f + 1.0f,
+                                     0x1p31f,
+                                     1.0f - 0x1p-24f,
+                                     1.0f + 0x1p-23f,
+                                     0x1.fffffep23f};
   Comparison c;
   for (float a : values) {
     for (float b : values) {

@@ -30,8 +30,7 @@ TEST(PowF, ManningVelocityOfTheWorkedTrapezoid) {
   const double P = 10.0 + (2.0 * 2.0) * std::sqrt(2.0 * 2.0 + 1.0);
   const auto R = static_cast<float>(A / P);
   EXPECT_EQ(Digits(R, 7), "1.478019");
-  const auto Uo =
-      static_cast<float>((static_cast<double>(PowF(R, kTwoThirds)) * std::sqrt(0.001)) / 0.03);
+  const auto Uo = static_cast<float>((static_cast<double>(PowF(R, kTwoThirds)) * std::sqrt(0.001)) / 0.03);
   EXPECT_EQ(Digits(Uo, 6), "1.36773");
   const auto Qo = static_cast<float>(static_cast<double>(static_cast<float>(A)) *
                                      ((static_cast<double>(PowF(R, kTwoThirds)) * std::sqrt(0.001)) / 0.03));
@@ -64,10 +63,10 @@ TEST(PowF, ExactPowersAndTies) {
   EXPECT_EQ(PowF(0.25f, -1.5f), 8.0f);
   EXPECT_EQ(PowF(3.0f, 15.0f), 14348907.0f);
   EXPECT_EQ(PowF(-2.0f, -3.0f), -0.125f);
-  EXPECT_EQ(PowF(4097.0f, 2.0f), 16785408.0f);  // 16785409: tie, to even
-  EXPECT_EQ(PowF(4099.0f, 2.0f), 16801800.0f);  // 16801801: tie, to even
-  EXPECT_EQ(PowF(66049.0f, 1.5f), 16974592.0f);  // 257^3 = 16974593: tie
-  EXPECT_EQ(PowF(0x1p-75f, 2.0f), 0.0f);  // 2^-150: tie between 0 and 2^-149
+  EXPECT_EQ(PowF(4097.0f, 2.0f), 16785408.0f);        // 16785409: tie, to even
+  EXPECT_EQ(PowF(4099.0f, 2.0f), 16801800.0f);        // 16801801: tie, to even
+  EXPECT_EQ(PowF(66049.0f, 1.5f), 16974592.0f);       // 257^3 = 16974593: tie
+  EXPECT_EQ(PowF(0x1p-75f, 2.0f), 0.0f);              // 2^-150: tie between 0 and 2^-149
   EXPECT_EQ(PowF(3.0f * 0x1p-75f, 2.0f), 0x1p-147f);  // 9 2^-150: tie, to 8 2^-150
   EXPECT_EQ(PowF(2.0f, 128.0f), std::numeric_limits<float>::infinity());
   EXPECT_EQ(PowF(2.0f, -149.0f), std::numeric_limits<float>::denorm_min());

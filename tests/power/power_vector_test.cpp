@@ -40,12 +40,22 @@ FLOODWAVE_ON_EACH_KERNEL(PowFEach);
 
 TEST_P(PowFEach, SpecialOperandsGoToPowF) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  const std::vector<float> x = {
-      0.0f, -0.0f, 1.0f, -1.0f, -8.0f, kInf, -kInf,
-      std::numeric_limits<float>::quiet_NaN(),
-      std::numeric_limits<float>::denorm_min(), 0x1.fffffcp-127f,  // subnormals
-      std::numeric_limits<float>::min(), std::numeric_limits<float>::max(),
-      8.0f, 27.0f, 0.125f, 1.478019f};
+  const std::vector<float> x = {0.0f,
+                                -0.0f,
+                                1.0f,
+                                -1.0f,
+                                -8.0f,
+                                kInf,
+                                -kInf,
+                                std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::denorm_min(),
+                                0x1.fffffcp-127f,  // subnormals
+                                std::numeric_limits<float>::min(),
+                                std::numeric_limits<float>::max(),
+                                8.0f,
+                                27.0f,
+                                0.125f,
+                                1.478019f};
   for (const float y : {kTwoThirds, kFourThirds, 0.5f, 2.0f, -kFourThirds}) {
     ExpectPowFEverywhere(*GetParam(), x, y);
   }

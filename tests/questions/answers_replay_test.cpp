@@ -47,8 +47,8 @@ const fs::path kCases = testing::kRecordedCases;
 std::string Fingerprint(const RunData& run) {
   std::ostringstream out;
   auto real = [&](const char* name, float value) {
-    out << name << " = " << value << " (0x" << std::hex << std::bit_cast<std::uint32_t>(value)
-        << std::dec << ")\n";
+    out << name << " = " << value << " (0x" << std::hex << std::bit_cast<std::uint32_t>(value) << std::dec
+        << ")\n";
   };
   auto integer = [&](const char* name, std::int32_t value) { out << name << " = " << value << "\n"; };
   real("B", run.B);
@@ -168,11 +168,12 @@ void ExpectSameAsConsole(const std::string& text, const std::string& context) {
   const ConsoleOutcome console = RunConsoleDialogue(text);
   ASSERT_EQ(console.run.signal, 0) << context;
   if (console.run.exit_status == 0) {
-    ASSERT_TRUE(replay.complete())
-        << context << "the replay ended at " << QuestionName(*replay.input_ended_at);
+    ASSERT_TRUE(replay.complete()) << context << "the replay ended at "
+                                   << QuestionName(*replay.input_ended_at);
     EXPECT_EQ(Fingerprint(replay.run), console.fingerprint) << context;
-    EXPECT_EQ(replay.results_file, std::string(text::TrimFileName(std::string_view(
-                                       replay.run.OUTFILE.data(), replay.run.OUTFILE.size()))))
+    EXPECT_EQ(replay.results_file,
+              std::string(
+                  text::TrimFileName(std::string_view(replay.run.OUTFILE.data(), replay.run.OUTFILE.size()))))
         << context;
     return;
   }
@@ -284,14 +285,15 @@ TEST(AnswersReplay, ListsEveryRefusedLine) {
 // The worked channel, one answer a line, cut before each answer: the
 // question the replay names as waiting.
 TEST(AnswersReplay, NamesTheQuestionWaitingWhenTheInputEnds) {
-  const std::vector<std::string> answers = {"10", "2", "0.0005", "0.03", "2.5", "5000", "3600",
-                                            "300", "7200", "n", "50", "5", "7200", "1 26 51",
-                                            "12", "wave.res"};
-  const std::vector<Question> waiting = {
-      Question::kB,     Question::kM,     Question::kJf,       Question::kN,
-      Question::kHn,    Question::kLT,    Question::kTPeak,    Question::kQMax,
-      Question::kTDecay, Question::kDivision, Question::kNDiv, Question::kDT,
-      Question::kTMax,  Question::kStations, Question::kNFreq, Question::kResultsFile};
+  const std::vector<std::string> answers = {"10",   "2",       "0.0005", "0.03",    "2.5", "5000",
+                                            "3600", "300",     "7200",   "n",       "50",  "5",
+                                            "7200", "1 26 51", "12",     "wave.res"};
+  const std::vector<Question> waiting = {Question::kB,          Question::kM,        Question::kJf,
+                                         Question::kN,          Question::kHn,       Question::kLT,
+                                         Question::kTPeak,      Question::kQMax,     Question::kTDecay,
+                                         Question::kDivision,   Question::kNDiv,     Question::kDT,
+                                         Question::kTMax,       Question::kStations, Question::kNFreq,
+                                         Question::kResultsFile};
   std::string text;
   for (std::size_t i = 0; i < answers.size(); ++i) {
     const AnswersReplay replay = ReplayAnswers(text);

@@ -35,8 +35,7 @@ void Put(FlowState& s, int node, float Q, float H, float U) {
 // The bytes the row of time T would take, from the pure parts.
 std::string RowBytes(float T, const FlowState& s, const std::array<std::int32_t, 3>& NSTAT) {
   const std::array<float, 10> v = StationRowValues(T, s, NSTAT);
-  return text::FormatLayout(kStationRow, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
-                              v[8], v[9]);
+  return text::FormatLayout(kStationRow, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
 }
 
 // A row typed field by field: 3 blanks, the time, then per station 5
@@ -69,10 +68,9 @@ TEST(StationRow, StationsInOrderFromTheCurrentLevel) {
   Put(s, 50, -99999.99f, 999999.9f, 0.0f);
   Put(s, 101, 7.0f, 8.0f, 9.0f);
   s.q(FlowState::kNew, 2) = 555.0f;  // the new level is never shown
-  EXPECT_EQ(RowBytes(60.0f, s, {101, 2, 50}),
-            Row("     60.00", {"     7.000", "     8.000", "     9.000",  //
-                              "   123.457", "     0.250", "    -1.500",  //
-                              "-99999.992", "999999.875", "     0.000"}));
+  EXPECT_EQ(RowBytes(60.0f, s, {101, 2, 50}), Row("     60.00", {"     7.000", "     8.000", "     9.000",  //
+                                                                 "   123.457", "     0.250", "    -1.500",  //
+                                                                 "-99999.992", "999999.875", "     0.000"}));
 }
 
 TEST(StationRow, SpecialValuesKeepTheirColumns) {
@@ -98,9 +96,8 @@ TEST(StationRow, SpecialValuesKeepTheirColumns) {
   for (const Case& c : cases) {
     FlowState s = Marked();
     Put(s, 7, c.Q, c.H, c.U);
-    EXPECT_EQ(RowBytes(c.T, s, {7, 7, 7}),
-              Row(c.T_text, {c.Q_text, c.H_text, c.U_text, c.Q_text, c.H_text, c.U_text,
-                             c.Q_text, c.H_text, c.U_text}))
+    EXPECT_EQ(RowBytes(c.T, s, {7, 7, 7}), Row(c.T_text, {c.Q_text, c.H_text, c.U_text, c.Q_text, c.H_text,
+                                                          c.U_text, c.Q_text, c.H_text, c.U_text}))
         << c.what;
   }
 }
@@ -109,10 +106,9 @@ TEST(StationRow, StationOutsideTheArraysShowsNaN) {
   FlowState s = Marked();
   Put(s, 1, 1, 2, 3);
   Put(s, 101, 4, 5, 6);
-  EXPECT_EQ(RowBytes(0.0f, s, {0, 101, 102}),
-            Row("      0.00", {"       NaN", "       NaN", "       NaN",  //
-                              "     4.000", "     5.000", "     6.000",  //
-                              "       NaN", "       NaN", "       NaN"}));
+  EXPECT_EQ(RowBytes(0.0f, s, {0, 101, 102}), Row("      0.00", {"       NaN", "       NaN", "       NaN",  //
+                                                                 "     4.000", "     5.000", "     6.000",  //
+                                                                 "       NaN", "       NaN", "       NaN"}));
   const std::array<float, 10> v =
       StationRowValues(0.0f, s, {std::numeric_limits<std::int32_t>::min(), -1, 1});
   EXPECT_EQ(v[9], 3.0f);

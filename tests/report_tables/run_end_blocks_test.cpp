@@ -20,10 +20,8 @@ TEST(RunEndBlocks, StopBlocksAreSevenRecords) {
   const std::string tail =
       "\r\n TRY TO RESTART THE PROGRAM USING\r\n A SMALLER TIME STEP\r\n"
       "\r\n END OF PROGRAM !\r\n\r\n\r\n";
-  EXPECT_EQ(FormatLayout(run_end_blocks::kDepthStop),
-            " ERROR ! THE COMPUTED DEPTH IS NEGATIVE !" + tail);
-  EXPECT_EQ(FormatLayout(run_end_blocks::kCourantStop),
-            " ERROR ! THE COURANT CONDITION IS NOT MET" + tail);
+  EXPECT_EQ(FormatLayout(run_end_blocks::kDepthStop), " ERROR ! THE COMPUTED DEPTH IS NEGATIVE !" + tail);
+  EXPECT_EQ(FormatLayout(run_end_blocks::kCourantStop), " ERROR ! THE COURANT CONDITION IS NOT MET" + tail);
   EXPECT_EQ(FormatLayout(run_end_blocks::kTimeFrozenStop),
             " ERROR ! THE TIME STEP IS TOO SMALL FOR THIS DURATION\r\n"
             " TRY TO RESTART THE PROGRAM USING\r\n"
@@ -32,11 +30,9 @@ TEST(RunEndBlocks, StopBlocksAreSevenRecords) {
 }
 
 TEST(RunEndBlocks, PauseAndNormalEnd) {
-  EXPECT_EQ(FormatFree(run_end_blocks::kPressReturn),
-            " PRESS RETURN TO FINISH THE PROGRAM.\r\n");
+  EXPECT_EQ(FormatFree(run_end_blocks::kPressReturn), " PRESS RETURN TO FINISH THE PROGRAM.\r\n");
   EXPECT_EQ(std::string(run_end_blocks::kPressReturn).size(), 35u);
-  EXPECT_EQ(FormatLayout(run_end_blocks::kNormalEnd),
-            "\r\n\r\n NORMAL TERMINATION OF PROGRAM\r\n");
+  EXPECT_EQ(FormatLayout(run_end_blocks::kNormalEnd), "\r\n\r\n NORMAL TERMINATION OF PROGRAM\r\n");
 }
 
 }  // namespace

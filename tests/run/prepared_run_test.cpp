@@ -41,9 +41,20 @@ Answers Worked() {
 
 void ExpectSameRun(const RunData& a, const RunData& b) {
   const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
-  for (const auto& [x, y] : {std::pair{a.B, b.B}, {a.m, b.m}, {a.Jf, b.Jf}, {a.n, b.n}, {a.hn, b.hn},
-                             {a.LT, b.LT}, {a.Qo, b.Qo}, {a.Uo, b.Uo}, {a.Co, b.Co}, {a.TPEAK, b.TPEAK},
-                             {a.QMAX, b.QMAX}, {a.TDECAY, b.TDECAY}, {a.DX, b.DX}, {a.DT, b.DT},
+  for (const auto& [x, y] : {std::pair{a.B, b.B},
+                             {a.m, b.m},
+                             {a.Jf, b.Jf},
+                             {a.n, b.n},
+                             {a.hn, b.hn},
+                             {a.LT, b.LT},
+                             {a.Qo, b.Qo},
+                             {a.Uo, b.Uo},
+                             {a.Co, b.Co},
+                             {a.TPEAK, b.TPEAK},
+                             {a.QMAX, b.QMAX},
+                             {a.TDECAY, b.TDECAY},
+                             {a.DX, b.DX},
+                             {a.DT, b.DT},
                              {a.TMAX, b.TMAX}}) {
     EXPECT_EQ(bits(x), bits(y)) << x << " " << y;
   }
@@ -61,9 +72,9 @@ TEST(PrepareRun, HoldsWhatTheDialogueHoldsForTheSameAnswers) {
     Answers answers;
     std::string text;  // the same answers as the dialogue reads them
   } cases[] = {
-      {"worked", Worked(),
-       "10\n2\n0.001\n0.03\n2\n1000\n600\n50\n1800\n\n0.4\n60\n1 51 101\n10\nR.RES\n"},
-      {"other division, DT preset", [] {
+      {"worked", Worked(), "10\n2\n0.001\n0.03\n2\n1000\n600\n50\n1800\n\n0.4\n60\n1 51 101\n10\nR.RES\n"},
+      {"other division, DT preset",
+       [] {
          Answers a = Worked();
          a.NDIV = 7;
          a.DT.reset();
@@ -74,7 +85,8 @@ TEST(PrepareRun, HoldsWhatTheDialogueHoldsForTheSameAnswers) {
        }(),
        "10\n2\n0.001\n0.03\n2\n1000\n600\n50\n1800\nN\n7\n/\n600\n1 4 8\n3\nR.RES\n"},
       // Answers that describe no channel, run as the program runs them.
-      {"negative roughness", [] {
+      {"negative roughness",
+       [] {
          Answers a = Worked();
          a.n = -0.03;
          a.DT = 1e-3;
@@ -117,7 +129,12 @@ TEST(PrepareRun, EveryRefusal) {
     std::string question;
     std::string reason;
   } cases[] = {
-      {"no channel", [](Answers& a) { a.n = 0; a.B = -1; }, NoChannel::kRefuse, "", "",
+      {"no channel",
+       [](Answers& a) {
+         a.n = 0;
+         a.B = -1;
+       },
+       NoChannel::kRefuse, "", "",
        "bottom width B = -1 is negative; roughness n = 0 is not above zero: the answers describe no channel"},
       {"NDIV", [](Answers& a) { a.NDIV = 101; }, NoChannel::kRun, "NDIV", "NDIV",
        "NDIV 101 is not from 1 to 100"},
@@ -127,7 +144,12 @@ TEST(PrepareRun, EveryRefusal) {
        "give DT or DT_FRACTION, not both"},
       // The dialogue's example: no DT passes a limit of -0.0017249789, and
       // it would ask for DT until its input ends.
-      {"negative LT", [](Answers& a) { a.LT = -1; a.DT = 0.5; }, NoChannel::kRun, "LT", "DT",
+      {"negative LT",
+       [](Answers& a) {
+         a.LT = -1;
+         a.DT = 0.5;
+       },
+       NoChannel::kRun, "LT", "DT",
        "LT -1 is not above zero: DTMAX is -0.0017249789 and no time step can be accepted"},
       // An infinite velocity leaves a limit of zero whatever the length.
       {"no limit", [](Answers& a) { a.n = 0; }, NoChannel::kRun, "DT", "DT",
@@ -137,16 +159,28 @@ TEST(PrepareRun, EveryRefusal) {
       {"DT zero", [](Answers& a) { a.DT = 0; }, NoChannel::kRun, "DT", "DT", "DT 0 is not above zero"},
       {"DT above", [](Answers& a) { a.DT = 1.725; }, NoChannel::kRun, "DT", "DT",
        "DT 1.725 is above DTMAX 1.7249789 (the Courant limit)"},
-      {"fraction above", [](Answers& a) { a.DT.reset(); a.DT_FRACTION = 1.01; }, NoChannel::kRun,
-       "DT_FRACTION", "DT_FRACTION",
+      {"fraction above",
+       [](Answers& a) {
+         a.DT.reset();
+         a.DT_FRACTION = 1.01;
+       },
+       NoChannel::kRun, "DT_FRACTION", "DT_FRACTION",
        "DT 1.7422287 (DT_FRACTION 1.01 of DTMAX) is above DTMAX 1.7249789 (the Courant limit)"},
       {"TMAX not finite", [](Answers& a) { a.TMAX = std::nan(""); }, NoChannel::kRun, "TMAX", "TMAX",
        "TMAX nan is not a finite number"},
-      {"TMAX short", [](Answers& a) { a.DT.reset(); a.TMAX = 1; }, NoChannel::kRun, "TMAX", "TMAX",
-       "TMAX 1 is shorter than the time step DT = DTMAX 1.7249789"},
-      {"station", [](Answers& a) { a.NSTAT = std::array<std::int64_t, 3>{1, 102, 0}; }, NoChannel::kRun,
-       "NSTAT2", "NSTAT1", "station 102 is not a node from 1 to 101"},
-      {"NFREQ below", [](Answers& a) { a.NFREQ = 0; }, NoChannel::kRun, "NFREQ", "NFREQ", "NFREQ 0 is below 1"},
+      {"TMAX short",
+       [](Answers& a) {
+         a.DT.reset();
+         a.TMAX = 1;
+       },
+       NoChannel::kRun, "TMAX", "TMAX", "TMAX 1 is shorter than the time step DT = DTMAX 1.7249789"},
+      {"station",
+       [](Answers& a) {
+         a.NSTAT = std::array<std::int64_t, 3>{1, 102, 0};
+       },
+       NoChannel::kRun, "NSTAT2", "NSTAT1", "station 102 is not a node from 1 to 101"},
+      {"NFREQ below", [](Answers& a) { a.NFREQ = 0; }, NoChannel::kRun, "NFREQ", "NFREQ",
+       "NFREQ 0 is below 1"},
       {"NFREQ beyond 32 bits", [](Answers& a) { a.NFREQ = std::int64_t{1} << 31; }, NoChannel::kRun, "NFREQ",
        "NFREQ", "NFREQ 2147483648 is above 2147483647, the largest the program reads"},
       // 60 / 0.4 is 150, but the single 0.4 is a little above 0.4.
@@ -182,8 +216,8 @@ TEST(PrepareRun, AnLTTheDialogueTakes) {
 // whole range, subnormals and the largest values included.
 TEST(Shortest, ReadsBackExactly) {
   std::mt19937 random(20240611);
-  std::vector<float> values = {0.0f, -0.0f, 1e-45f, -1e-45f, 1.17549435e-38f, 3.40282347e38f,
-                               0.1f, 1.7249789f, 0.0005f, 16777217.0f};
+  std::vector<float> values = {0.0f,           -0.0f, 1e-45f,     -1e-45f, 1.17549435e-38f,
+                               3.40282347e38f, 0.1f,  1.7249789f, 0.0005f, 16777217.0f};
   for (int k = 0; k < 200000; ++k) {
     const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
     if (std::isfinite(v)) values.push_back(v);

@@ -69,7 +69,8 @@ TEST(SteppingRun, TheProgramsLevelsAndTheirEnvelope) {
       {"5 nodes", Worked(5, 3.0f, 700)},
       {"3 nodes", Worked(3, 3.0f, 700)},
       {"Courant stop", Worked(101, 1.0f, 700)},
-      {"NaN", [] {
+      {"NaN",
+       [] {
          RunData run = Worked(11, 0.4f, 20);
          run.hn = -2;
          floodwave::testing::DeriveUniformFlow(run);

@@ -27,15 +27,10 @@ TEST(AnswersFile, ValuesAsPlainDecimals) {
     float value;
     const char* text;
   } cases[] = {
-      {5e-4f, "0.0005"},         // a bed slope
-      {2e5f, "200000"},          // a long TMAX
-      {0.03f, "0.03"},
-      {-0.035f, "-0.035"},
-      {1.0f / 3.0f, "0.33333334"},
-      {0.0f, "0"},
-      {1e-7f, "0.0000001"},
-      {16777216.0f, "16777216"},
-      {1e-30f, "1e-30"},         // a plain decimal would run long
+      {5e-4f, "0.0005"},  // a bed slope
+      {2e5f, "200000"},   // a long TMAX
+      {0.03f, "0.03"},      {-0.035f, "-0.035"},       {1.0f / 3.0f, "0.33333334"}, {0.0f, "0"},
+      {1e-7f, "0.0000001"}, {16777216.0f, "16777216"}, {1e-30f, "1e-30"},  // a plain decimal would run long
       {3e38f, "3e+38"},
   };
   for (const auto& c : cases) {

@@ -16,12 +16,10 @@ namespace {
 
 // The worked channel with the preset division (DX = 10): DTMAX 1.7249789.
 std::map<Column, std::string> WorkedRow() {
-  return {{Column::B, "10"},      {Column::m, "2"},       {Column::Jf, "0.001"},
-          {Column::n, "0.03"},    {Column::hn, "2"},      {Column::LT, "1000"},
-          {Column::TPEAK, "600"}, {Column::QMAX, "50"},   {Column::TDECAY, "1800"},
-          {Column::NDIV, "100"},  {Column::DT, "0.4"},    {Column::TMAX, "60"},
-          {Column::NSTAT1, "1"},  {Column::NSTAT2, "51"}, {Column::NSTAT3, "101"},
-          {Column::NFREQ, "10"}};
+  return {{Column::B, "10"},        {Column::m, "2"},       {Column::Jf, "0.001"},   {Column::n, "0.03"},
+          {Column::hn, "2"},        {Column::LT, "1000"},   {Column::TPEAK, "600"},  {Column::QMAX, "50"},
+          {Column::TDECAY, "1800"}, {Column::NDIV, "100"},  {Column::DT, "0.4"},     {Column::TMAX, "60"},
+          {Column::NSTAT1, "1"},    {Column::NSTAT2, "51"}, {Column::NSTAT3, "101"}, {Column::NFREQ, "10"}};
 }
 
 CheckedRow Check(const std::map<Column, std::string>& texts) {
@@ -30,8 +28,7 @@ CheckedRow Check(const std::map<Column, std::string>& texts) {
   return CheckRow(cells);
 }
 
-std::map<Column, std::string> With(std::map<Column, std::string> row, Column column,
-                                   std::string text) {
+std::map<Column, std::string> With(std::map<Column, std::string> row, Column column, std::string text) {
   row[column] = std::move(text);
   return row;
 }
@@ -51,8 +48,7 @@ TEST(RowCheck, TheWorkedRowIsTakenAsTheProgramTakesIt) {
 
 // What the free-format reader gives, written back as the value held.
 TEST(RowCheck, AnswersAreWrittenAsTheValuesTheReaderGives) {
-  auto texts = With(With(With(WorkedRow(), Column::B, "1.5D1"), Column::hn, " 2 "), Column::NDIV,
-                    "20.7");
+  auto texts = With(With(With(WorkedRow(), Column::B, "1.5D1"), Column::hn, " 2 "), Column::NDIV, "20.7");
   texts[Column::NSTAT2] = "11";
   texts[Column::NSTAT3] = "21";
   const CheckedRow row = Check(texts);
@@ -85,8 +81,7 @@ TEST(RowCheck, RefusedAnswersInTheDialoguesOrder) {
       // The reader would take the first two as 0.03 and the third as 21.
       {Column::n, "0,03", "\"0,03\" holds a comma: a cell is one number, with a decimal point"},
       {Column::n, "0.03 abc", "\"0.03 abc\" has more than the number: a cell is one number"},
-      {Column::NSTAT3, "21 (the last)",
-       "\"21 (the last)\" has more than the number: a cell is one number"},
+      {Column::NSTAT3, "21 (the last)", "\"21 (the last)\" has more than the number: a cell is one number"},
       {Column::hn, "2/", "\"2/\" has more than the number: a cell is one number"},
       {Column::Jf, "1E39", "\"1E39\" cannot be held as a real number"},
       {Column::TDECAY, "", "empty: the question would wait for another line"},
@@ -144,7 +139,8 @@ TEST(RowCheck, TimeStepFromAFractionOfTheLimit) {
   const struct {
     std::string text;
     std::string reason;
-  } refused[] = {{"1.01", "DT 1.7422287 (DT_FRACTION 1.01 of DTMAX) is above DTMAX 1.7249789 (the Courant limit)"},
+  } refused[] = {{"1.01",
+                  "DT 1.7422287 (DT_FRACTION 1.01 of DTMAX) is above DTMAX 1.7249789 (the Courant limit)"},
                  {"0", "DT 0 (DT_FRACTION 0 of DTMAX) is not above zero"},
                  {"half", "\"half\" is not a real number"}};
   for (const auto& c : refused) {

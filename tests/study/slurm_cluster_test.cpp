@@ -77,8 +77,8 @@ class SlurmCluster : public ::testing::Test {
     }
     std::map<std::string, fs::path> programs;
     std::string missing;
-    for (const std::string name : {"munged", "mungekey", "slurmctld", "slurmd", "sbatch", "squeue", "scancel",
-                                   "scontrol", "sinfo"}) {
+    for (const std::string name :
+         {"munged", "mungekey", "slurmctld", "slurmd", "sbatch", "squeue", "scancel", "scontrol", "sinfo"}) {
       if (const auto path = Installed(name)) {
         programs[name] = *path;
       } else {
@@ -106,34 +106,55 @@ class SlurmCluster : public ::testing::Test {
     WriteFile(*conf_,
               "ClusterName=floodwavetest\n"
               "SlurmctldHost=localhost(127.0.0.1)\n"
-              "SlurmctldPort=" + std::to_string(controller_port) + "\n"
-              "SlurmdPort=" + std::to_string(node_port) + "\n"
-              "AuthType=auth/munge\n"
-              "AuthInfo=socket=" + socket.string() + "\n"
-              "CredType=cred/munge\n"
-              "SlurmUser=root\n"
-              "SlurmdUser=root\n"
-              "StateSaveLocation=" + (root / "state").string() + "\n"
-              "SlurmdSpoolDir=" + (root / "spool").string() + "\n"
-              "SlurmctldPidFile=" + (root / "slurmctld.pid").string() + "\n"
-              "SlurmdPidFile=" + (root / "slurmd.pid").string() + "\n"
-              "SlurmctldLogFile=" + (root / "log" / "slurmctld.log").string() + "\n"
-              "SlurmdLogFile=" + (root / "log" / "slurmd.log").string() + "\n"
-              "ProctrackType=proctrack/linuxproc\n"
-              "TaskPlugin=task/none\n"
-              "SelectType=select/cons_tres\n"
-              "SelectTypeParameters=CR_CPU\n"
-              "SchedulerType=sched/builtin\n"
-              "MpiDefault=none\n"
-              "ReturnToService=2\n"
-              "KillWait=2\n"
-              "MaxArraySize=" + std::to_string(kMaxArraySize) + "\n"
-              "JobCompType=jobcomp/none\n"
-              "AccountingStorageType=accounting_storage/none\n"
-              "JobAcctGatherType=jobacct_gather/none\n"
-              "NodeName=floodwavenode NodeHostname=localhost NodeAddr=127.0.0.1 CPUs=" +
-                  std::to_string(cpus) + " State=UNKNOWN\n"
-              "PartitionName=study Nodes=floodwavenode Default=YES MaxTime=INFINITE State=UP\n");
+              "SlurmctldPort=" +
+                  std::to_string(controller_port) +
+                  "\n"
+                  "SlurmdPort=" +
+                  std::to_string(node_port) +
+                  "\n"
+                  "AuthType=auth/munge\n"
+                  "AuthInfo=socket=" +
+                  socket.string() +
+                  "\n"
+                  "CredType=cred/munge\n"
+                  "SlurmUser=root\n"
+                  "SlurmdUser=root\n"
+                  "StateSaveLocation=" +
+                  (root / "state").string() +
+                  "\n"
+                  "SlurmdSpoolDir=" +
+                  (root / "spool").string() +
+                  "\n"
+                  "SlurmctldPidFile=" +
+                  (root / "slurmctld.pid").string() +
+                  "\n"
+                  "SlurmdPidFile=" +
+                  (root / "slurmd.pid").string() +
+                  "\n"
+                  "SlurmctldLogFile=" +
+                  (root / "log" / "slurmctld.log").string() +
+                  "\n"
+                  "SlurmdLogFile=" +
+                  (root / "log" / "slurmd.log").string() +
+                  "\n"
+                  "ProctrackType=proctrack/linuxproc\n"
+                  "TaskPlugin=task/none\n"
+                  "SelectType=select/cons_tres\n"
+                  "SelectTypeParameters=CR_CPU\n"
+                  "SchedulerType=sched/builtin\n"
+                  "MpiDefault=none\n"
+                  "ReturnToService=2\n"
+                  "KillWait=2\n"
+                  "MaxArraySize=" +
+                  std::to_string(kMaxArraySize) +
+                  "\n"
+                  "JobCompType=jobcomp/none\n"
+                  "AccountingStorageType=accounting_storage/none\n"
+                  "JobAcctGatherType=jobacct_gather/none\n"
+                  "NodeName=floodwavenode NodeHostname=localhost NodeAddr=127.0.0.1 CPUs=" +
+                  std::to_string(cpus) +
+                  " State=UNKNOWN\n"
+                  "PartitionName=study Nodes=floodwavenode Default=YES MaxTime=INFINITE State=UP\n");
     setenv("SLURM_CONF", conf_->c_str(), 1);
 
     daemons_ = new std::vector<std::unique_ptr<ChildProcess>>;
@@ -202,9 +223,15 @@ class SlurmCluster : public ::testing::Test {
     std::string table = "QMAX,TMAX\n";
     for (int k = 0; k < runs; ++k) table += std::to_string(200 + 10 * k) + ",9000\n";
     WriteFile(work_->path() / (name + ".csv"), table);
-    std::vector<std::string> args = {"prepare", (work_->path() / (name + ".csv")).string(), study.string(),
-                                     "--defaults", (StudyData() / "worked-channel-defaults.csv").string(),
-                                     "--program", ProgramExe(), "--plot", SummaryExe()};
+    std::vector<std::string> args = {"prepare",
+                                     (work_->path() / (name + ".csv")).string(),
+                                     study.string(),
+                                     "--defaults",
+                                     (StudyData() / "worked-channel-defaults.csv").string(),
+                                     "--program",
+                                     ProgramExe(),
+                                     "--plot",
+                                     SummaryExe()};
     args.insert(args.end(), more.begin(), more.end());
     const CommandRun prepared = Study(args);
     EXPECT_EQ(prepared.exit_status, 0) << prepared.err;
@@ -214,7 +241,8 @@ class SlurmCluster : public ::testing::Test {
   // Submits with sbatch (words as a shell reads them); the job's id.
   static std::string Submit(const std::string& command) {
     EXPECT_EQ(command.substr(0, 7), "sbatch ");
-    const CommandRun submitted = RunArgs({"bash", "-c", "sbatch --parsable " + command.substr(7)}, work_->path());
+    const CommandRun submitted =
+        RunArgs({"bash", "-c", "sbatch --parsable " + command.substr(7)}, work_->path());
     EXPECT_EQ(submitted.exit_status, 0) << command << "\n" << submitted.err;
     return submitted.out.substr(0, submitted.out.find_first_of(";\n"));
   }
@@ -249,8 +277,9 @@ std::set<std::string> Names(const fs::path& dir) {
 // submission of the study's script: four tasks of three lines, two at a
 // time, each logging under DIR/slurm/; every run as a local run gives it.
 TEST_F(SlurmCluster, AStudyLargerThanMaxArraySizeInOneSubmission) {
-  const fs::path study = PrepareStudy("large", 12, {"--array-size", "4", "--throttle", "2",
-                                                    "--sbatch", "--time=5", "--sbatch", "--comment=two words"});
+  const fs::path study = PrepareStudy("large", 12,
+                                      {"--array-size", "4", "--throttle", "2", "--sbatch", "--time=5",
+                                       "--sbatch", "--comment=two words"});
   const std::string script = (study / "slurm-array.sh").string();
   const CommandRun plain = RunArgs({"sbatch", "--array=1-12", script}, work_->path());
   EXPECT_NE(plain.exit_status, 0) << "the cluster took an array of 12: MaxArraySize is not lowered";
@@ -264,8 +293,10 @@ TEST_F(SlurmCluster, AStudyLargerThanMaxArraySizeInOneSubmission) {
 
   const CommandRun status = Study({"status", study.string()});
   EXPECT_EQ(status.exit_status, 0) << status.out;
-  EXPECT_EQ(status.out, "12 rows: 12 done, 0 refused, 0 suspect, 0 running, 0 interrupted, 0 unsummarized, 0 failed, 0 missing\n"
-                        "nothing left to run\n");
+  EXPECT_EQ(status.out,
+            "12 rows: 12 done, 0 refused, 0 suspect, 0 running, 0 interrupted, 0 unsummarized, 0 failed, 0 "
+            "missing\n"
+            "nothing left to run\n");
   EXPECT_EQ(Names(study / "slurm"),
             (std::set<std::string>{job + "_1.out", job + "_2.out", job + "_3.out", job + "_4.out"}));
   for (const std::string& name : Names(work_->path())) EXPECT_FALSE(name.starts_with("slurm-")) << name;
@@ -325,7 +356,8 @@ TEST_F(SlurmCluster, ACancelledArrayResubmittedFromStatus) {
     const fs::path file = study / "runs" / name / "status.csv";
     struct stat info {};
     stat(file.c_str(), &info);
-    EXPECT_EQ(ReadFile(file) + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec),
+    EXPECT_EQ(ReadFile(file) + std::to_string(info.st_mtim.tv_sec) + "." +
+                  std::to_string(info.st_mtim.tv_nsec),
               before)
         << name << " ran again";
   }

@@ -52,7 +52,8 @@ TEST(StudyStatus, OneRunOfAStudyAtATime) {
   TempDir work;
   const fs::path study = work.path() / "study";
   WriteFile(work / "table.csv", "n\n0.03\n0.035\n");
-  ASSERT_EQ(Study({"prepare", "table.csv", study.string(), "--defaults", kDefaults, "--program", ProgramExe()},
+  ASSERT_EQ(Study({"prepare", "table.csv", study.string(), "--defaults", kDefaults, "--program",
+                   ProgramExe()},
                   work.path())
                 .exit_status,
             0);
@@ -134,9 +135,9 @@ std::set<std::string> Listed(const std::string& report, const std::string& state
 TEST(StudyStatus, AKilledStudyRerunExactlyOnSlurmsIndexes) {
   TempDir work;
   const fs::path study = work.path() / "study";
-  ASSERT_EQ(Study({"prepare", (StudyData() / "roughness-and-peak.csv").string(), study.string(),
-                   "--defaults", kDefaults, "--program", ProgramExe(), "--plot", SummaryExe(),
-                   "--array-size", "7", "--throttle", "2"})
+  ASSERT_EQ(Study({"prepare", (StudyData() / "roughness-and-peak.csv").string(), study.string(), "--defaults",
+                   kDefaults, "--program", ProgramExe(), "--plot", SummaryExe(), "--array-size", "7",
+                   "--throttle", "2"})
                 .exit_status,
             0);
   Command run({StudyExe(), "run", study.string(), "--jobs", "2"}, fs::current_path());
@@ -221,7 +222,8 @@ TEST(StudyStatus, AKilledStudyRerunExactlyOnSlurmsIndexes) {
 // (its ending column: a result's ending, else the state's name).
 std::map<std::string, std::string> StatesByStatus(const fs::path& study, const std::string& report) {
   std::map<std::string, std::string> states;
-  for (const auto& run : fs::directory_iterator(study / "runs")) states[run.path().filename().string()] = "finished";
+  for (const auto& run : fs::directory_iterator(study / "runs"))
+    states[run.path().filename().string()] = "finished";
   for (const char* state : {"running", "interrupted", "unsummarized", "failed", "missing"}) {
     for (const std::string& run : Listed(report, state)) states[run] = state;
   }
@@ -231,7 +233,8 @@ std::map<std::string, std::string> StatesByGather(const fs::path& study) {
   std::map<std::string, std::string> states;
   for (const auto& row : CsvRows(study / "study.csv")) {
     const std::string& ending = row.at("ending");
-    const bool result = ending == "normal" || ending == "depth" || ending == "courant" || ending == "time step";
+    const bool result =
+        ending == "normal" || ending == "depth" || ending == "courant" || ending == "time step";
     if (ending != "refused") states[row.at("run")] = result ? "finished" : ending;
   }
   return states;
@@ -243,13 +246,16 @@ std::map<std::string, std::string> StatesByGather(const fs::path& study) {
 // array index) is not its number.
 TEST(StudyStatus, EveryStateFromWhatARunLeaves) {
   TempDir work;
-  WriteFile(work / "table.csv", "n\n0.03\n-0.03\nabc\n0.03\n0.03\n0.03\n0.03\n0.03\n0.03\n0.03\n0.03\n0.03\n");
+  WriteFile(work / "table.csv",
+            "n\n0.03\n-0.03\nabc\n0.03\n0.03\n0.03\n0.03\n0.03\n0.03\n0.03\n0.03\n0.03\n");
   ASSERT_EQ(Study({"prepare", "table.csv", "study", "--defaults", kDefaults, "--program", ProgramExe()},
                   work.path())
                 .exit_status,
             0);
   const fs::path study = work.path() / "study";
-  const auto run = [&study](int k) { return study / "runs" / ((k < 10 ? "0000" : "000") + std::to_string(k)); };
+  const auto run = [&study](int k) {
+    return study / "runs" / ((k < 10 ? "0000" : "000") + std::to_string(k));
+  };
   WriteFile(run(1) / "status.csv", kDone);
   // A result of a run with a negative roughness, its results file since
   // removed: suspect from its parameters alone.
@@ -273,16 +279,20 @@ TEST(StudyStatus, EveryStateFromWhatARunLeaves) {
       "sbatch --chdir='" + dir + "' --array=4-8,10-11 '" + dir + "/slurm-array.sh'";
   CommandRun status = Study({"status", dir});
   EXPECT_EQ(status.exit_status, 3) << status.err;
-  EXPECT_EQ(status.out,
-            "12 rows: 2 done, 1 refused, 1 suspect, 1 running, 2 interrupted, 1 unsummarized, 3 failed, 1 missing\n"
-            "running: 00004\n"
-            "interrupted: 00005-00006\n"
-            "unsummarized: 00011\n"
-            "failed: 00007-00008, 00012\n"
-            "missing: 00009\n"
-            "to run the 7 unfinished runs (7 lines of jobs.txt):\n"
-            "  with GNU parallel:  cd '" + dir + "' && floodwave-study status . --jobs-list | parallel --jobs N\n"
-            "  on Slurm:           " + sbatch_array + "\n");
+  EXPECT_EQ(
+      status.out,
+      "12 rows: 2 done, 1 refused, 1 suspect, 1 running, 2 interrupted, 1 unsummarized, 3 failed, 1 missing\n"
+      "running: 00004\n"
+      "interrupted: 00005-00006\n"
+      "unsummarized: 00011\n"
+      "failed: 00007-00008, 00012\n"
+      "missing: 00009\n"
+      "to run the 7 unfinished runs (7 lines of jobs.txt):\n"
+      "  with GNU parallel:  cd '" +
+          dir +
+          "' && floodwave-study status . --jobs-list | parallel --jobs N\n"
+          "  on Slurm:           " +
+          sbatch_array + "\n");
   EXPECT_EQ(status.err, "");
   ASSERT_EQ(Study({"gather", dir}).exit_status, 0);
   EXPECT_EQ(StatesByStatus(study, status.out), StatesByGather(study));
@@ -297,8 +307,8 @@ TEST(StudyStatus, EveryStateFromWhatARunLeaves) {
   ASSERT_EQ(lines.size(), 11u);
   status = Study({"status", dir, "--jobs-list"});
   EXPECT_EQ(status.exit_status, 3);
-  EXPECT_EQ(status.out, lines[3] + "\n" + lines[4] + "\n" + lines[5] + "\n" + lines[6] + "\n" + lines[7] + "\n" +
-                            lines[9] + "\n" + lines[10] + "\n");
+  EXPECT_EQ(status.out, lines[3] + "\n" + lines[4] + "\n" + lines[5] + "\n" + lines[6] + "\n" + lines[7] +
+                            "\n" + lines[9] + "\n" + lines[10] + "\n");
   EXPECT_TRUE(lines[3].ends_with(" runs/00005")) << lines[3];
   status = Study({"status", dir, "--sbatch-list"});
   EXPECT_EQ(status.exit_status, 3);
@@ -310,13 +320,15 @@ TEST(StudyStatus, EveryStateFromWhatARunLeaves) {
   for (const int k : {4, 5, 6, 9, 11}) WriteFile(run(k) / "status.csv", kDone);
   status = Study({"status", dir});
   EXPECT_EQ(status.exit_status, 4);
-  EXPECT_EQ(status.out.substr(0, status.out.find('\n')),
-            "12 rows: 7 done, 1 refused, 1 suspect, 0 running, 0 interrupted, 0 unsummarized, 3 failed, 0 missing");
+  EXPECT_EQ(
+      status.out.substr(0, status.out.find('\n')),
+      "12 rows: 7 done, 1 refused, 1 suspect, 0 running, 0 interrupted, 0 unsummarized, 3 failed, 0 missing");
   for (const int k : {7, 8, 12}) WriteFile(run(k) / "status.csv", kDone);
   status = Study({"status", dir});
   EXPECT_EQ(status.exit_status, 0);
   EXPECT_EQ(status.out,
-            "12 rows: 10 done, 1 refused, 1 suspect, 0 running, 0 interrupted, 0 unsummarized, 0 failed, 0 missing\n"
+            "12 rows: 10 done, 1 refused, 1 suspect, 0 running, 0 interrupted, 0 unsummarized, 0 failed, 0 "
+            "missing\n"
             "nothing left to run\n");
   EXPECT_EQ(Study({"status", dir, "--sbatch-list"}).out, "");
   EXPECT_EQ(Study({"status", dir, "--jobs-list"}).out, "");
@@ -350,13 +362,14 @@ TEST(StudyStatus, StoppedDuringTheSummary) {
     // A summary program that says it started and takes its time, until
     // told to hurry.
     const fs::path fast = work.path() / "fast";
-    WriteFile(work / "plot", "#!/bin/sh\n[ -e '" + fast.string() + "' ] || { : > summary-started; sleep 30; }\nexec '" +
-                                 SummaryExe() + "' \"$@\"\n");
+    WriteFile(work / "plot", "#!/bin/sh\n[ -e '" + fast.string() +
+                                 "' ] || { : > summary-started; sleep 30; }\nexec '" + SummaryExe() +
+                                 "' \"$@\"\n");
     fs::permissions(work / "plot", fs::perms::owner_all);
     WriteFile(work / "table.csv", "n\n0.03\n0.035\n0.04\n0.045\n");
     const fs::path study = work.path() / "study";
-    ASSERT_EQ(Study({"prepare", "table.csv", "study", "--defaults", kDefaults, "--program", ProgramExe(), "--plot",
-                     (work / "plot")},
+    ASSERT_EQ(Study({"prepare", "table.csv", "study", "--defaults", kDefaults, "--program", ProgramExe(),
+                     "--plot", (work / "plot")},
                     work.path())
                   .exit_status,
               0);
@@ -420,7 +433,8 @@ TEST(StudyStatus, ASummaryProgramStoppedLeavesNoHiddenFile) {
   TempDir work;
   WriteFile(work / "table.csv", "TMAX,NFREQ\n40000,1\n");
   const fs::path study = work.path() / "study";
-  ASSERT_EQ(Study({"prepare", "table.csv", "study", "--defaults", kDefaults, "--program", ProgramExe()}, work.path())
+  ASSERT_EQ(Study({"prepare", "table.csv", "study", "--defaults", kDefaults, "--program", ProgramExe()},
+                  work.path())
                 .exit_status,
             0);
   ASSERT_EQ(Study({"run", study.string()}).exit_status, 0);

@@ -21,10 +21,9 @@ namespace fs = std::filesystem;
 
 const std::string kDefaults = (StudyData() / "worked-channel-defaults.csv").string();
 
-CommandRun PrepareTable(const TempDir& work, const std::string& table,
-                        std::vector<std::string> more = {}) {
+CommandRun PrepareTable(const TempDir& work, const std::string& table, std::vector<std::string> more = {}) {
   WriteFile(work / "table.csv", table);
-  std::vector<std::string> args = {"prepare", "table.csv", "study", "--defaults", kDefaults,
+  std::vector<std::string> args = {"prepare",   "table.csv",  "study",  "--defaults", kDefaults,
                                    "--program", ProgramExe(), "--plot", SummaryExe()};
   args.insert(args.end(), more.begin(), more.end());
   return Study(args, work.path());
@@ -65,16 +64,15 @@ TEST(StudyCommand, TablesThatAreNotTables) {
 // cell that is not one number refuses its row, naming line, column, text.
 TEST(StudyCommand, ASpreadsheetsExport) {
   TempDir work;
-  const CommandRun run = PrepareTable(
-      work, "\xEF\xBB\xBFn,QMAX\r\n0.03,300\r\n\"0,03\",300\r\n0.04,300 m3/s\r\n");
+  const CommandRun run =
+      PrepareTable(work, "\xEF\xBB\xBFn,QMAX\r\n0.03,300\r\n\"0,03\",300\r\n0.04,300 m3/s\r\n");
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.err,
             "floodwave-study: table.csv:3: n: \"0,03\" holds a comma: a cell is one number, with a "
             "decimal point: row refused, no run\n"
             "floodwave-study: table.csv:4: QMAX: \"300 m3/s\" has more than the number: a cell is "
             "one number: row refused, no run\n");
-  EXPECT_EQ(run.out.substr(0, run.out.find(',')), "1 runs prepared in " +
-                                                      (work.path() / "study").string());
+  EXPECT_EQ(run.out.substr(0, run.out.find(',')), "1 runs prepared in " + (work.path() / "study").string());
   EXPECT_EQ(ReadFile(work.path() / "study" / "runs" / "00001" / "answers.txt").substr(0, 3), "10\n");
 }
 
@@ -107,8 +105,9 @@ TEST(StudyCommand, ForceReplacesOnlyAStudy) {
   for (const std::vector<std::string>& more : {std::vector<std::string>{}, {"--force"}}) {
     const CommandRun run = PrepareTable(work, "n\n0.03\n", more);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.err, "floodwave-study: study: not empty and not a study (no .floodwave-study): "
-                       "it holds notes.txt, runs; give a new or empty directory\n");
+    EXPECT_EQ(run.err,
+              "floodwave-study: study: not empty and not a study (no .floodwave-study): "
+              "it holds notes.txt, runs; give a new or empty directory\n");
   }
   EXPECT_EQ(ReadFile(study / "runs" / "gauge.csv"), "time,Q\n0,40\n");
   EXPECT_EQ(ReadFile(study / "notes.txt"), "mine\n");
@@ -122,8 +121,9 @@ TEST(StudyCommand, ForceReplacesOnlyAStudy) {
   WriteFile(study / "notes.txt", "mine\n");
   run = PrepareTable(work, "n\n0.05\n");
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "floodwave-study: study: holds a study already (--force prepares a new study "
-                     "in its place)\n");
+  EXPECT_EQ(run.err,
+            "floodwave-study: study: holds a study already (--force prepares a new study "
+            "in its place)\n");
   EXPECT_TRUE(fs::exists(study / "runs" / "00002"));
   run = PrepareTable(work, "n\n0.05\n", {"--force"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -142,8 +142,8 @@ TEST(StudyCommand, APrepareThatFailsLeavesNothing) {
   std::string table = "QMAX\n";
   for (int k = 0; k < 40; ++k) table += std::to_string(100 + k) + "\n";
   WriteFile(work / "table.csv", table);
-  const std::vector<std::string> args = {StudyExe(), "prepare", "table.csv", "study", "--defaults",
-                                         kDefaults, "--program", ProgramExe()};
+  const std::vector<std::string> args = {StudyExe(),   "prepare", "table.csv", "study",
+                                         "--defaults", kDefaults, "--program", ProgramExe()};
   for (const bool existed : {false, true}) {
     if (existed) {
       fs::create_directory(work.path() / "study");
@@ -156,8 +156,7 @@ TEST(StudyCommand, APrepareThatFailsLeavesNothing) {
     if (existed) options.args.push_back("--force");
     const CommandRun run = floodwave::testing::RunChild(args.front(), work.path(), options);
     EXPECT_EQ(run.exit_status, 1) << existed;
-    EXPECT_NE(run.err.find("jobs.txt: cannot be written: File too large"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("jobs.txt: cannot be written: File too large"), std::string::npos) << run.err;
     if (existed) {
       std::set<std::string> left;
       for (const auto& entry : fs::directory_iterator(work.path() / "study")) {
@@ -185,33 +184,43 @@ TEST(StudyCommand, Usage) {
       {{"prepare", "t.csv", "d", "--fast"}, 2, "floodwave-study: unknown option --fast"},
       {{"prepare", "t.csv", "d", "--defaults"}, 2, "floodwave-study: --defaults needs a value"},
       {{"run", "d", "--jobs", "0"}, 2, "floodwave-study: --jobs takes a whole number of jobs, at least 1"},
-      {{"prepare", "t.csv", "d", "--array-size", "0"}, 2,
+      {{"prepare", "t.csv", "d", "--array-size", "0"},
+       2,
        "floodwave-study: --array-size takes a whole number of tasks, at least 1"},
-      {{"prepare", "t.csv", "d", "--throttle", "2x"}, 2,
+      {{"prepare", "t.csv", "d", "--throttle", "2x"},
+       2,
        "floodwave-study: --throttle takes a whole number of tasks, at least 1"},
-      {{"prepare", "t.csv", "d", "--sbatch", "time=5"}, 2,
+      {{"prepare", "t.csv", "d", "--sbatch", "time=5"},
+       2,
        "floodwave-study: --sbatch 'time=5': an option of sbatch, starting with -"},
-      {{"prepare", "t.csv", "d", "--sbatch", "--array=1-9"}, 2,
+      {{"prepare", "t.csv", "d", "--sbatch", "--array=1-9"},
+       2,
        "floodwave-study: --sbatch '--array=1-9': anything but the array, which the script sets "
        "(--array-size, --throttle)"},
-      {{"prepare", "t.csv", "d", "--sbatch", "-a1-9"}, 2,
+      {{"prepare", "t.csv", "d", "--sbatch", "-a1-9"},
+       2,
        "floodwave-study: --sbatch '-a1-9': anything but the array, which the script sets "
        "(--array-size, --throttle)"},
-      {{"prepare", "t.csv", "d", "--sbatch", "--time=5\n#SBATCH --array=1-9"}, 2,
+      {{"prepare", "t.csv", "d", "--sbatch", "--time=5\n#SBATCH --array=1-9"},
+       2,
        "floodwave-study: --sbatch '--time=5"},
       {{"status"}, 2, "floodwave-study: status takes one study directory"},
-      {{"prepare", "t.csv", "d", "--plot", "p", "--no-summary"}, 2,
+      {{"prepare", "t.csv", "d", "--plot", "p", "--no-summary"},
+       2,
        "floodwave-study: --plot or --no-summary, not both"},
       {{"prepare", "--again", "t.csv", "d"}, 2, "floodwave-study: prepare --again takes DIR alone"},
-      {{"status", "d", "--jobs-list", "--sbatch-list"}, 2,
+      {{"status", "d", "--jobs-list", "--sbatch-list"},
+       2,
        "floodwave-study: --jobs-list or --sbatch-list, not both"},
       {{"status", "nowhere"}, 1, "floodwave-study: nowhere: not a prepared study (no parameters.csv)"},
       {{"run", "nowhere"}, 1, ""},
       {{"gather"}, 2, "floodwave-study: gather takes one study directory"},
       {{"gather", "nowhere"}, 1, "floodwave-study: nowhere: not a prepared study (no parameters.csv)"},
-      {{"job", "--program", "/nonexistent", "d"}, 1,
+      {{"job", "--program", "/nonexistent", "d"},
+       1,
        "floodwave-study: /nonexistent: does not exist or is not executable"},
-      {{"job", "--program", "/etc/passwd", "d"}, 1,
+      {{"job", "--program", "/etc/passwd", "d"},
+       1,
        "floodwave-study: /etc/passwd: does not exist or is not executable"},
       {{"--help"}, 0, ""},
       {{"run", "d", "--help"}, 0, ""},
@@ -277,7 +286,8 @@ TEST(SlurmScript, EachTaskRunsAStrideOfLines) {
             std::string::npos)
       << text;
   EXPECT_TRUE(fs::is_directory(study / "slurm"));
-  EXPECT_EQ(ReadFile(study / "job-lines.csv"), "run,jobs_line\n00001,1\n00002,2\n00003,3\n00004,4\n00005,5\n");
+  EXPECT_EQ(ReadFile(study / "job-lines.csv"),
+            "run,jobs_line\n00001,1\n00002,2\n00003,3\n00004,4\n00005,5\n");
 
   // Task 2 runs lines 2 and 4; task 1 then lines 1, 3 and 5.
   CommandRun task = Task(script, "2");
@@ -289,7 +299,8 @@ TEST(SlurmScript, EachTaskRunsAStrideOfLines) {
   // Again: every run is done, and skipped.
   task = Task(script, "1");
   EXPECT_EQ(task.exit_status, 0) << task.err;
-  EXPECT_NE(task.err.find("/runs/00005: already run (see status.csv): skipped"), std::string::npos) << task.err;
+  EXPECT_NE(task.err.find("/runs/00005: already run (see status.csv): skipped"), std::string::npos)
+      << task.err;
 
   // An index outside the array, or no index, is refused before the list is
   // read, with the command that submits the study.
@@ -393,14 +404,15 @@ TEST(SlurmScript, TheArraysSizeAndTheLogsPath) {
       {"small.csv", "100%", {"--array-size", "2", "--batch", "3"}, "1-2"},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> args = {"prepare", c.table, c.dir, "--defaults", kDefaults,
-                                     "--program", ProgramExe()};
+    std::vector<std::string> args = {"prepare", c.table,     c.dir,       "--defaults",
+                                     kDefaults, "--program", ProgramExe()};
     args.insert(args.end(), c.more.begin(), c.more.end());
     const CommandRun run = Study(args, work.path());
     ASSERT_EQ(run.exit_status, 0) << run.err;
     const fs::path script = work.path() / c.dir / "slurm-array.sh";
     const std::string dir = (work.path() / c.dir).string();
-    EXPECT_NE(run.out.find("on Slurm:  sbatch --chdir='" + dir + "' '" + script.string() + "'\n"), std::string::npos)
+    EXPECT_NE(run.out.find("on Slurm:  sbatch --chdir='" + dir + "' '" + script.string() + "'\n"),
+              std::string::npos)
         << run.out;
     const std::string text = ReadFile(script);
     EXPECT_NE(text.find("#SBATCH --array=" + c.array + "\n"), std::string::npos) << c.dir;
@@ -473,8 +485,8 @@ TEST(StudyDirectory, ACopiedOrMovedStudyRunsWhereItIs) {
     } else {
       fs::rename(original, here);
     }
-    const CommandRun run =
-        c.slurm ? Task((here / "slurm-array.sh").string(), "1") : Study({"run", here.string(), "--jobs", "2"});
+    const CommandRun run = c.slurm ? Task((here / "slurm-array.sh").string(), "1")
+                                   : Study({"run", here.string(), "--jobs", "2"});
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(RunsWithStatus(here), (std::set<int>{1, 2}));
     if (c.copy) {
@@ -505,13 +517,15 @@ TEST(StudyDirectory, AStudyOfAnEarlierVersion) {
   fs::copy(original, copy, fs::copy_options::recursive);
   fs::create_directory(copy / "runs" / "00001" / "kept");
 
-  const std::string refusal = "floodwave-study: " + (copy / "jobs.txt").string() + " runs the runs of " +
-                              original.string() +
-                              ": this study was prepared there by an earlier floodwave-study and copied or moved "
-                              "since. Prepare it again where it is (its runs are kept):\n"
-                              "  floodwave-study prepare --again '" + copy.string() + "'\n";
+  const std::string refusal =
+      "floodwave-study: " + (copy / "jobs.txt").string() + " runs the runs of " + original.string() +
+      ": this study was prepared there by an earlier floodwave-study and copied or moved "
+      "since. Prepare it again where it is (its runs are kept):\n"
+      "  floodwave-study prepare --again '" +
+      copy.string() + "'\n";
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"run", copy.string(), "--jobs", "2"}, std::vector<std::string>{"status", copy.string()},
+       {std::vector<std::string>{"run", copy.string(), "--jobs", "2"},
+        std::vector<std::string>{"status", copy.string()},
         std::vector<std::string>{"run", copy.string(), "--transfer"}}) {
     const CommandRun refused = Study(args);
     EXPECT_EQ(refused.exit_status, 1) << args[0];
@@ -550,16 +564,19 @@ TEST(StudyJob, AStatusThatCannotBeWritten) {
   const fs::path run = work.path() / "study" / "runs" / "00001";
   ASSERT_EQ(RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study").exit_status, 0);
   // Its summary stopped: the job writes the summary alone, then the status.
-  WriteFile(run / "status.csv", "exit_status,signal,ending,last_time_s,summary\n0,15,normal,1800,ended by signal 15\n");
+  WriteFile(run / "status.csv",
+            "exit_status,signal,ending,last_time_s,summary\n0,15,normal,1800,ended by signal 15\n");
   fs::create_symlink("/dev/full", run / "status.csv.part");
   const CommandRun job = RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study");
   EXPECT_EQ(job.exit_status, 1);
-  EXPECT_EQ(job.err, "floodwave-study: " + (run / "status.csv").string() + ": cannot be written: No space left on device\n");
+  EXPECT_EQ(job.err, "floodwave-study: " + (run / "status.csv").string() +
+                         ": cannot be written: No space left on device\n");
   const CommandRun status = Study({"status", (work.path() / "study").string()});
   EXPECT_NE(status.out.find("\nunsummarized: 00001\n"), std::string::npos) << status.out;
   // Without a status at all, what is left of its writing tells.
   fs::remove(run / "status.csv");
-  EXPECT_NE(Study({"status", (work.path() / "study").string()}).out.find("\nfailed: 00001\n"), std::string::npos);
+  EXPECT_NE(Study({"status", (work.path() / "study").string()}).out.find("\nfailed: 00001\n"),
+            std::string::npos);
 }
 
 TEST(StudyJob, ARerunStartsFromItsAnswersAlone) {
@@ -633,8 +650,9 @@ TEST(StudyJob, TwoStartsOfOneJob) {
   const std::size_t written = ReadFile(run / "RESULTS.RES").size();
   const CommandRun second = RunArgs({"/bin/sh", "-c", FirstJob(work)}, work.path() / "study");
   EXPECT_EQ(second.exit_status, 0);
-  EXPECT_EQ(second.err, "floodwave-study: " + run.string() + ": already being run by another job: "
-                        "skipped\n");
+  EXPECT_EQ(second.err, "floodwave-study: " + run.string() +
+                            ": already being run by another job: "
+                            "skipped\n");
   EXPECT_EQ(ReadFile(run / "DIALOG.DAT"), dialog);
   EXPECT_GE(ReadFile(run / "RESULTS.RES").size(), written);
   EXPECT_FALSE(fs::exists(run / "status.csv"));
@@ -664,8 +682,9 @@ TEST(StudyGather, RunsThatAreNotResults) {
   EXPECT_EQ(suspect, (std::map<std::string, std::string>{
                          {"00001", ""},
                          {"00002", "roughness n -0.03 is negative; oscillating from 585 s at station 2"},
-                         {"00003", "normal depth hn -1 is negative; non-finite values in the "
-                                   "results; negative depth in the results"}}));
+                         {"00003",
+                          "normal depth hn -1 is negative; non-finite values in the "
+                          "results; negative depth in the results"}}));
 
   const std::string status = ReadFile(study / "runs" / "00001" / "status.csv");
   const auto time = fs::last_write_time(study / "runs" / "00001" / "status.csv");

@@ -141,9 +141,10 @@ TEST(StudyFigure, SuspectRunsDrawnApart) {
   EXPECT_EQ(Count(svg, "r=\"2.2\""), 2 * kRows);
   EXPECT_EQ(Count(svg, "width=\"5\" height=\"5\" fill=\"none\" stroke=\"#e07000\""),
             4 * (kRows - 1) + 3 + kRows);
-  EXPECT_NE(svg.find(">suspect, drawn apart and left out of the axes' ranges: negative depth in the results | "
-                     "oscillating from 5400 s | roughness n -0.035 is negative | and 3 more (study.csv, column "
-                     "suspect)<"),
+  EXPECT_NE(svg.find(
+                ">suspect, drawn apart and left out of the axes' ranges: negative depth in the results | "
+                "oscillating from 5400 s | roughness n -0.035 is negative | and 3 more (study.csv, column "
+                "suspect)<"),
             std::string::npos);
 }
 

@@ -20,10 +20,15 @@ namespace {
 namespace fs = std::filesystem;
 
 CommandRun Prepare(const fs::path& dir, std::vector<std::string> more = {}) {
-  std::vector<std::string> args = {
-      "prepare", (StudyData() / "roughness-and-peak.csv").string(), dir.string(), "--defaults",
-      (StudyData() / "worked-channel-defaults.csv").string(), "--program", ProgramExe(), "--plot",
-      SummaryExe()};
+  std::vector<std::string> args = {"prepare",
+                                   (StudyData() / "roughness-and-peak.csv").string(),
+                                   dir.string(),
+                                   "--defaults",
+                                   (StudyData() / "worked-channel-defaults.csv").string(),
+                                   "--program",
+                                   ProgramExe(),
+                                   "--plot",
+                                   SummaryExe()};
   args.insert(args.end(), more.begin(), more.end());
   return Study(args);
 }
@@ -76,12 +81,13 @@ TEST_F(StudyRun, EveryRowIsARunOrARefusal) {
   // DTMAX = DX / (Uo + Co) with DX = 50 m, Co = sqrt(9.81 * 2.5) = 4.9523 m/s
   // and Uo = 1.0909 m/s at n = 0.03 (Qo 40.907 m3/s), 0.8182 m/s at n = 0.04:
   // 8.2739 s and 8.6649 s.
-  EXPECT_EQ(ReadFile(Parallel() / "refused.csv"),
-            "line,column,reason\n"
-            "7,n,\"\"\"abc\"\" is not a real number\"\n"
-            "14,DT_FRACTION,DT 9.928653 (DT_FRACTION 1.2 of DTMAX) is above DTMAX 8.273877 (the Courant limit)\n"
-            "22,NFREQ,NFREQ 0 is below 1\n"
-            "32,DT_FRACTION,DT -0.8664903 (DT_FRACTION -0.1 of DTMAX) is not above zero\n");
+  EXPECT_EQ(
+      ReadFile(Parallel() / "refused.csv"),
+      "line,column,reason\n"
+      "7,n,\"\"\"abc\"\" is not a real number\"\n"
+      "14,DT_FRACTION,DT 9.928653 (DT_FRACTION 1.2 of DTMAX) is above DTMAX 8.273877 (the Courant limit)\n"
+      "22,NFREQ,NFREQ 0 is below 1\n"
+      "32,DT_FRACTION,DT -0.8664903 (DT_FRACTION -0.1 of DTMAX) is not above zero\n");
   const auto rows = CsvRows(Parallel() / "study.csv");
   std::set<std::string> refused;
   for (const auto& row : rows) {
@@ -105,13 +111,11 @@ TEST_F(StudyRun, EachRunsDialogueAsksEveryQuestionOnce) {
   for (const auto& entry : fs::directory_iterator(Parallel() / "runs")) {
     ++runs;
     const std::string dialog = ReadFile(entry.path() / "DIALOG.DAT");
-    for (const char* prompt : {" DO YOU AGREE WITH THIS VALUE ? ANSWER O/CR OR N = ",
-                               " WHAT IS THE NUMBER OF STEPS,  NDIV ? = ",
-                               " WHICH IS THE VALUE OF DT (s) ? = ",
-                               " INPUT THE COMPUTATION TIME, TMAX (s) ? = ",
-                               " WRITE THE NUMBERS OF 3 STATIONS IN FREE FOMAT = ",
-                               " AT WHICH FREQUENCY DO YOU WANT TO WRITE YOUR RESULTS ? = ",
-                               " NAME OF THE OUTPUT FILE ? = "}) {
+    for (const char* prompt :
+         {" DO YOU AGREE WITH THIS VALUE ? ANSWER O/CR OR N = ", " WHAT IS THE NUMBER OF STEPS,  NDIV ? = ",
+          " WHICH IS THE VALUE OF DT (s) ? = ", " INPUT THE COMPUTATION TIME, TMAX (s) ? = ",
+          " WRITE THE NUMBERS OF 3 STATIONS IN FREE FOMAT = ",
+          " AT WHICH FREQUENCY DO YOU WANT TO WRITE YOUR RESULTS ? = ", " NAME OF THE OUTPUT FILE ? = "}) {
       EXPECT_EQ(Count(dialog, prompt), 1u) << entry.path() << prompt;
     }
     EXPECT_EQ(ReadFile(entry.path() / "stderr.txt"), "") << entry.path();
@@ -126,8 +130,7 @@ TEST_F(StudyRun, SummariesAreGatheredByColumnName) {
     if (row.at("ending") == "refused") continue;
     const auto summary = CsvRows(Parallel() / "runs" / row.at("run") / "summary.csv");
     const auto& station = summary.at(std::stoul(row.at("station")) - 1);
-    for (const char* name : {"node", "peak_discharge_m3s", "peak_time_s", "max_depth_m",
-                             "max_velocity_ms"}) {
+    for (const char* name : {"node", "peak_discharge_m3s", "peak_time_s", "max_depth_m", "max_velocity_ms"}) {
       EXPECT_EQ(row.at(name), station.at(name)) << row.at("run") << " " << name;
       ++compared;
     }

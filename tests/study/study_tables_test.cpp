@@ -26,8 +26,8 @@ constexpr const char* kTable =
 fs::path Prepared(const TempDir& work) {
   WriteFile(work / "table.csv", kTable);
   const CommandRun run = Study({"prepare", "table.csv", "study", "--defaults",
-                                (StudyData() / "worked-channel-defaults.csv").string(), "--program", ProgramExe(),
-                                "--plot", SummaryExe()},
+                                (StudyData() / "worked-channel-defaults.csv").string(), "--program",
+                                ProgramExe(), "--plot", SummaryExe()},
                                work.path());
   EXPECT_EQ(run.exit_status, 0) << run.err;
   return work.path() / "study";
@@ -46,8 +46,8 @@ class StudyTables : public ::testing::Test {
     ASSERT_EQ(Study({"run", dir_.string(), "--jobs", "2"}).exit_status, 0);
     const CommandRun gathered = Study({"gather", dir_.string(), "--wide"});
     ASSERT_EQ(gathered.exit_status, 0) << gathered.err;
-    EXPECT_EQ(gathered.out, "4 rows: 1 normal, 2 depth, 1 refused, 2 suspect\n" + (dir_ / "study.csv").string() +
-                                "\n" + (dir_ / "study.svg").string() + "\n" +
+    EXPECT_EQ(gathered.out, "4 rows: 1 normal, 2 depth, 1 refused, 2 suspect\n" +
+                                (dir_ / "study.csv").string() + "\n" + (dir_ / "study.svg").string() + "\n" +
                                 (dir_ / "study-wide.csv").string() + "\n");
   }
   TempDir work_;
@@ -138,7 +138,8 @@ TEST_F(StudyTables, RunsKeptAsTheirSummaries) {
             "2 runs kept as their summaries: 14 files removed, ");
   EXPECT_EQ(Files(dir_ / "runs" / "00001"), whole);
   for (const char* kept : {"00002", "00003"}) {
-    EXPECT_EQ(Files(dir_ / "runs" / kept), (std::set<std::string>{"answers.txt", "status.csv", "summary.csv"}));
+    EXPECT_EQ(Files(dir_ / "runs" / kept),
+              (std::set<std::string>{"answers.txt", "status.csv", "summary.csv"}));
   }
   // All lines again: the kept runs are skipped as done, the other runs.
   run = Study({"run", dir_.string(), "--keep-summaries"});
@@ -164,8 +165,8 @@ TEST(StudySuspects, AnOscillatingRunIsSuspect) {
             "0.125,480,3600,7200,7200\n");
   const fs::path dir = work.path() / "study";
   ASSERT_EQ(Study({"prepare", "table.csv", "study", "--defaults",
-                   (StudyData() / "worked-channel-defaults.csv").string(), "--program", ProgramExe(), "--plot",
-                   SummaryExe()},
+                   (StudyData() / "worked-channel-defaults.csv").string(), "--program", ProgramExe(),
+                   "--plot", SummaryExe()},
                   work.path())
                 .exit_status,
             0);
@@ -177,8 +178,9 @@ TEST(StudySuspects, AnOscillatingRunIsSuspect) {
     for (const auto& row : CsvRows(dir / "study.csv")) found[row.at("run")].insert(row.at("suspect"));
     return found;
   };
-  const std::map<std::string, std::set<std::string>> expected = {
-      {"00001", {"oscillating from 5820 s at station 2"}}, {"00002", {""}}};
+  const std::map<std::string, std::set<std::string>> expected = {{"00001",
+                                                                  {"oscillating from 5820 s at station 2"}},
+                                                                 {"00002", {""}}};
   EXPECT_EQ(suspects(), expected);
   ASSERT_EQ(Study({"run", dir.string(), "--keep-summaries"}).exit_status, 0);
   ASSERT_FALSE(fs::exists(dir / "runs" / "00001" / "RESULTS.RES"));

@@ -24,8 +24,9 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 // The same study on this machine with its shared directory: the reference.
 std::string OneMachine(const TempDir& work) {
   const fs::path dir = work.path() / "one";
-  EXPECT_EQ(Study({"prepare", (work / "table.csv"), dir.string(), "--defaults", Defaults(),
-                   "--batch", "2"}).exit_status, 0);
+  EXPECT_EQ(Study({"prepare", (work / "table.csv"), dir.string(), "--defaults", Defaults(), "--batch", "2"})
+                .exit_status,
+            0);
   EXPECT_EQ(Study({"run", dir.string(), "--jobs", "2"}).exit_status, 0);
   EXPECT_EQ(Study({"gather", dir.string()}).exit_status, 0);
   return ReadFile(dir / "study.csv");
@@ -67,9 +68,9 @@ TEST_F(TwoHosts, GiveTheSameStudyAsOneMachineAndLeaveNothing) {
       study + " prepare " + Quoted((work_ / "table.csv")) + " study --defaults " + Quoted(Defaults()) +
       " --batch 2 >/dev/null 2>&1 && " + study + " run study --transfer --jobs 1 -- --sshloginfile " +
       Quoted(h + "/machines.txt") + " --ssh " + Quoted("ssh -F " + h + "/ssh_config") + " && " + study +
-      " gather study >/dev/null && cp study/study.csv study/joblog " + Quoted(h) + " && ls study/runs/00001 >" +
-      Quoted(h + "/returned.txt") + " && for host in a b; do ssh -F " + Quoted(h + "/ssh_config") +
-      " $host test ! -e " + Quoted(h + "/local/study") + " || exit 9; done";
+      " gather study >/dev/null && cp study/study.csv study/joblog " + Quoted(h) +
+      " && ls study/runs/00001 >" + Quoted(h + "/returned.txt") + " && for host in a b; do ssh -F " +
+      Quoted(h + "/ssh_config") + " $host test ! -e " + Quoted(h + "/local/study") + " || exit 9; done";
   const CommandRun run = RunArgs({"/bin/bash", Script(), "controller", h, script});
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
 
@@ -92,8 +93,10 @@ TEST(Transfer, OnThisMachineWithTheProgramsPath) {
   TempDir work;
   WriteFile(work / "table.csv", kTable);
   const fs::path dir = work.path() / "study";
-  ASSERT_EQ(Study({"prepare", (work / "table.csv"), dir.string(), "--defaults", Defaults(), "--batch",
-                   "2", "--plot", SummaryExe()}).exit_status, 0);
+  ASSERT_EQ(Study({"prepare", (work / "table.csv"), dir.string(), "--defaults", Defaults(), "--batch", "2",
+                   "--plot", SummaryExe()})
+                .exit_status,
+            0);
   const CommandRun run = Study({"run", dir.string(), "--transfer", "--remote-study", StudyExe()});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   ASSERT_EQ(Study({"gather", dir.string()}).exit_status, 0);
@@ -139,14 +142,16 @@ TEST(Transfer, AdviceOnBatchesOverSsh) {
   const fs::path two = work.path() / "two";
   ASSERT_EQ(Study({"prepare", (work / "table.csv"), one.string(), "--defaults", Defaults()}).exit_status, 0);
   ASSERT_EQ(Study({"prepare", (work / "table.csv"), two.string(), "--defaults", Defaults(), "--batch", "2"})
-                .exit_status, 0);
+                .exit_status,
+            0);
   const std::string advice = "; prepare --batch 4 would share that among 4 runs\n";
   CommandRun run = Study({"run", one.string(), "--jobs", "1", "--", "--dry-run", "-S", "host", ssh});
   EXPECT_EQ(run.err.find("floodwave-study: each line of jobs.txt logs in over ssh, "), 0u) << run.err;
   EXPECT_NE(run.err.find(" s measured to host" + advice), std::string::npos) << run.err;
   // Two hosts: two runs each at most.
   run = Study({"run", one.string(), "--jobs", "1", "--", "--dry-run", "--sshlogin", "2/a,b", ssh});
-  EXPECT_NE(run.err.find(" s measured to a; prepare --batch 2 would share that among 2 runs\n"), std::string::npos)
+  EXPECT_NE(run.err.find(" s measured to a; prepare --batch 2 would share that among 2 runs\n"),
+            std::string::npos)
       << run.err;
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"run", two.string(), "--jobs", "1", "--", "--dry-run", "-S", "host", ssh},
@@ -170,8 +175,8 @@ TEST(Transfer, ARelativeLoginFile) {
                                                 std::vector<std::string>{"--slf", "machines.txt"},
                                                 std::vector<std::string>{"--sshloginfile=machines.txt"},
                                                 std::vector<std::string>{"--slf=./machines.txt"}}) {
-    std::vector<std::string> args = {"run", "study", "--transfer", "--jobs", "1", "--", "--dry-run",
-                                     "--ssh", work / "ssh"};
+    std::vector<std::string> args = {"run", "study",     "--transfer", "--jobs",    "1",
+                                     "--",  "--dry-run", "--ssh",      work / "ssh"};
     args.insert(args.end(), login.begin(), login.end());
     const CommandRun run = Study(args, work.path());
     EXPECT_EQ(run.exit_status, 0) << login.front() << "\n" << run.err;

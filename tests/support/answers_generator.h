@@ -55,8 +55,8 @@ class AnswersGenerator {
     return choices[Below(static_cast<std::uint32_t>(choices.size()))];
   }
   std::string Pick(std::initializer_list<const char*> choices) {
-    return std::vector<std::string>(choices.begin(), choices.end())[Below(
-        static_cast<std::uint32_t>(choices.size()))];
+    return std::vector<std::string>(choices.begin(),
+                                    choices.end())[Below(static_cast<std::uint32_t>(choices.size()))];
   }
   void Line(const std::string& line) { lines_.push_back(line); }
 
@@ -185,8 +185,15 @@ class AnswersGenerator {
     switch (Below(5)) {
       case 0: Line(a + " " + b + " " + c); break;
       case 1: Line(a + "," + b + "," + c + " QZQ"); break;
-      case 2: Line(a); Line(""); Line(b + ", " + c); break;
-      case 3: Line(a + ","); Line(b + "," + c); break;
+      case 2:
+        Line(a);
+        Line("");
+        Line(b + ", " + c);
+        break;
+      case 3:
+        Line(a + ",");
+        Line(b + "," + c);
+        break;
       default: Line("3*" + a); break;
     }
   }
@@ -202,8 +209,8 @@ class AnswersGenerator {
   void FileName() {
     const std::uint32_t refused = Below(3);
     for (std::uint32_t i = 0; i < refused; ++i) {
-      static const std::vector<std::string> refused_names = {
-          "DIALOG.DAT", "", "   ", "nodir/x.out", std::string("r\0QZQ.out", 8)};
+      static const std::vector<std::string> refused_names = {"DIALOG.DAT", "", "   ", "nodir/x.out",
+                                                             std::string("r\0QZQ.out", 8)};
       Line(Pick(refused_names));
     }
     Line(Pick({"r.out", "  r.out  ", "RESULTS.TXT", "r\r"}));

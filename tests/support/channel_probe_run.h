@@ -28,8 +28,7 @@ inline std::filesystem::path ChannelProbe() {
   return std::filesystem::path(FLOODWAVE_PROBE_DIR) / "channel_probe";
 }
 
-inline ChildOptions ProbeOptions(std::vector<std::string> args,
-                                 ChildOutput output = ChildOutput::kPipe,
+inline ChildOptions ProbeOptions(std::vector<std::string> args, ChildOutput output = ChildOutput::kPipe,
                                  ChildInput input = ChildInput::kDevNull, int ignored_signal = 0) {
   ChildOptions options;
   options.args = std::move(args);
@@ -42,9 +41,8 @@ inline ChildOptions ProbeOptions(std::vector<std::string> args,
 // The probe started with its arguments; a ChildProcess in every other way.
 class ProbeProcess : public ChildProcess {
  public:
-  ProbeProcess(const TempDir& dir, std::vector<std::string> args,
-               ChildOutput output = ChildOutput::kPipe, ChildInput input = ChildInput::kDevNull,
-               int ignored_signal = 0)
+  ProbeProcess(const TempDir& dir, std::vector<std::string> args, ChildOutput output = ChildOutput::kPipe,
+               ChildInput input = ChildInput::kDevNull, int ignored_signal = 0)
       : ChildProcess(ChannelProbe(), dir.path(),
                      ProbeOptions(std::move(args), output, input, ignored_signal)) {}
 };

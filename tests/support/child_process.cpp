@@ -44,12 +44,11 @@ bool ReadInto(int& fd, std::string& text, int wait_ms) {
 
 // Reads from `fd` onto `text` until `text` holds `wanted`; false when
 // `limit` passes or `fd` ends first.
-bool ReadUntil(int& fd, std::string& text, std::string_view wanted,
-               std::chrono::milliseconds limit) {
+bool ReadUntil(int& fd, std::string& text, std::string_view wanted, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (text.find(wanted) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (fd < 0 || left.count() <= 0) return false;
     ReadInto(fd, text, static_cast<int>(left.count() < 50 ? left.count() : 50));
   }
@@ -58,8 +57,7 @@ bool ReadUntil(int& fd, std::string& text, std::string_view wanted,
 
 }  // namespace
 
-ChildProcess::ChildProcess(const fs::path& program, const fs::path& dir,
-                           const ChildOptions& options) {
+ChildProcess::ChildProcess(const fs::path& program, const fs::path& dir, const ChildOptions& options) {
   // The argument vector is built before the fork: only async-signal-safe
   // calls may follow it in the child.
   std::vector<std::string> args = options.args;
@@ -91,8 +89,7 @@ void ChildProcess::Start(const std::function<void()>& exec, const fs::path& dir,
                                                                         : text_file;
   int in_pipe[2] = {-1, -1};
   int out_pipe[2] = {-1, -1};
-  const bool out_piped =
-      options.output == ChildOutput::kPipe || options.output == ChildOutput::kClosedPipe;
+  const bool out_piped = options.output == ChildOutput::kPipe || options.output == ChildOutput::kClosedPipe;
   if (options.input_kind == ChildInput::kHeldOpen && pipe2(in_pipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe");
   }
@@ -134,17 +131,15 @@ void ChildProcess::Start(const std::function<void()>& exec, const fs::path& dir,
         _exit(126);
       }
     } else {
-      const int in = options.input_kind == ChildInput::kHeldOpen ? in_pipe[0]
-                                                                 : open(in_file.c_str(), O_RDONLY);
+      const int in =
+          options.input_kind == ChildInput::kHeldOpen ? in_pipe[0] : open(in_file.c_str(), O_RDONLY);
       const int out = out_piped ? out_pipe[1]
                       : options.output == ChildOutput::kDevFull
                           ? open("/dev/full", O_WRONLY)
                           : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = terminal[1] >= 0
-                          ? terminal[1]
-                          : open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-          dup2(err, 2) < 0) {
+      const int err =
+          terminal[1] >= 0 ? terminal[1] : open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
         _exit(126);
       }
     }

@@ -16,8 +16,7 @@
 
 namespace floodwave::testing {
 
-inline std::string KernelParamName(
-    const ::testing::TestParamInfo<const Kernel*>& info) {
+inline std::string KernelParamName(const ::testing::TestParamInfo<const Kernel*>& info) {
   return info.param->name;
 }
 
@@ -28,7 +27,6 @@ namespace floodwave {
 inline void PrintTo(const Kernel* kernel, std::ostream* os) { *os << kernel->name; }
 }  // namespace floodwave
 
-#define FLOODWAVE_ON_EACH_KERNEL(suite)                                          \
-  INSTANTIATE_TEST_SUITE_P(Kernel, suite,                                        \
-                           ::testing::ValuesIn(::floodwave::AvailableKernels()), \
+#define FLOODWAVE_ON_EACH_KERNEL(suite)                                                         \
+  INSTANTIATE_TEST_SUITE_P(Kernel, suite, ::testing::ValuesIn(::floodwave::AvailableKernels()), \
                            ::floodwave::testing::KernelParamName)

@@ -25,7 +25,6 @@ class ForcedKernel : public ::testing::Environment {
   }
 };
 
-inline ::testing::Environment* const kForcedKernel =
-    ::testing::AddGlobalTestEnvironment(new ForcedKernel);
+inline ::testing::Environment* const kForcedKernel = ::testing::AddGlobalTestEnvironment(new ForcedKernel);
 
 }  // namespace floodwave::testing

@@ -28,8 +28,8 @@ inline constexpr std::size_t kComposedPairSize = 50;
 
 inline std::string ComposedPair(long index) {
   char text[80];
-  const int length = std::snprintf(text, sizeof text, "%10ld FIRST %12.3f\r\n%10ld SECOND\r\n",
-                                   index, static_cast<double>(index) * 0.5, index);
+  const int length = std::snprintf(text, sizeof text, "%10ld FIRST %12.3f\r\n%10ld SECOND\r\n", index,
+                                   static_cast<double>(index) * 0.5, index);
   return std::string(text, static_cast<std::size_t>(length));
 }
 

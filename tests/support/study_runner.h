@@ -39,8 +39,7 @@ inline std::filesystem::path OnPath(const std::string& name) {
   std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
   while (!dirs.empty()) {
     const std::size_t colon = dirs.find(':');
-    const std::filesystem::path candidate =
-        std::filesystem::path(std::string(dirs.substr(0, colon))) / name;
+    const std::filesystem::path candidate = std::filesystem::path(std::string(dirs.substr(0, colon))) / name;
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
     if (colon == std::string_view::npos) break;
     dirs.remove_prefix(colon + 1);

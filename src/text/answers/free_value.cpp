@@ -15,9 +15,7 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSign(char c) { return c == '+' || c == '-'; }
 
-bool IsExponentLetter(char c) {
-  return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
-}
+bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q'; }
 
 bool StartsWord(char c) { return c == 'I' || c == 'i' || c == 'N' || c == 'n'; }
 
@@ -109,8 +107,7 @@ int ScanNumber(std::string_view text, NumberText& number) {
 // any point.
 std::string Normalised(const NumberText& number) {
   std::string text;
-  text.reserve(number.int_digits.size() + number.frac_digits.size() +
-               number.exponent_digits.size() + 4);
+  text.reserve(number.int_digits.size() + number.frac_digits.size() + number.exponent_digits.size() + 4);
   text += number.int_digits.empty() ? std::string_view("0") : number.int_digits;
   if (!number.frac_digits.empty()) {
     text += '.';
@@ -169,15 +166,9 @@ int StoreReal(const NumberText& number, float& item) {
   float magnitude = 0.0f;
   bool overflow = false;
   switch (number.kind) {
-    case NumberKind::kInfinity:
-      magnitude = std::numeric_limits<float>::infinity();
-      break;
-    case NumberKind::kNaN:
-      magnitude = std::numeric_limits<float>::quiet_NaN();
-      break;
-    case NumberKind::kNumber:
-      magnitude = Magnitude<float>(number, overflow);
-      break;
+    case NumberKind::kInfinity: magnitude = std::numeric_limits<float>::infinity(); break;
+    case NumberKind::kNaN: magnitude = std::numeric_limits<float>::quiet_NaN(); break;
+    case NumberKind::kNumber: magnitude = Magnitude<float>(number, overflow); break;
   }
   item = number.negative ? -magnitude : magnitude;
   return overflow ? kUnconvertibleValue : 0;

@@ -8,8 +8,8 @@
 // point or sign (".", "+", "-."), an exponent without digits ("1.5E",
 // "1.5-"), a parenthesised pair ("(1,2)"). A value starting with I or N
 // (after an optional sign) runs to the next separator and must be Inf,
-// Infinity or NaN in any case mix (otherwise 64: "inf)" fails). A value starting with T, t, F or f, or a point and one of
-// these, is a logical constant, whatever follows: true -1, false 0.
+// Infinity or NaN in any case mix (otherwise 64: "inf)" fails). A value starting with T, t, F or f, or a
+// point and one of these, is a logical constant, whatever follows: true -1, false 0.
 //
 // Real items get the decimal text rounded once, to nearest even, directly
 // to single precision (never through double, which would round twice). A

@@ -28,8 +28,8 @@ class BoundedText {
     std::size_t at = sizeof digits;
     // Work on the magnitude as unsigned so that the most negative value
     // does not overflow when negated.
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     do {
       digits[--at] = static_cast<char>('0' + magnitude % 10);
       magnitude /= 10;

@@ -97,8 +97,7 @@ void EditHuge(char* field, int w, int d, bool negative, std::uint32_t m, int e) 
 
 // The whole Fw.d edit; inlined where w and d are constants so that the
 // divisions by 10^d become multiplications.
-[[gnu::always_inline]] inline void EditFixedInline(char* field, int w, int d,
-                                                   float value) noexcept {
+[[gnu::always_inline]] inline void EditFixedInline(char* field, int w, int d, float value) noexcept {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t biased = (bits >> 23) & 0xFFu;
@@ -111,8 +110,8 @@ void EditHuge(char* field, int w, int d, bool negative, std::uint32_t m, int e) 
   const std::uint32_t m = biased == 0 ? fraction : (fraction | 0x800000u);
   const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
 
-  std::uint64_t whole;       // integer part of the rounded value
-  std::uint32_t decimals;    // its d decimals, as an integer below 10^d
+  std::uint64_t whole;     // integer part of the rounded value
+  std::uint32_t decimals;  // its d decimals, as an integer below 10^d
   if (e >= 0) {
     if (e > 39) {  // m * 2^e may reach 2^63
       EditHuge(field, w, d, negative, m, e);
@@ -151,8 +150,7 @@ void EditHuge(char* field, int w, int d, bool negative, std::uint32_t m, int e) 
   if (minus) p[-1] = '-';
 }
 
-[[gnu::always_inline]] inline void EditIntegerInline(char* field, int w,
-                                                     std::int32_t value) noexcept {
+[[gnu::always_inline]] inline void EditIntegerInline(char* field, int w, std::int32_t value) noexcept {
   const bool negative = value < 0;
   // Unsigned negation keeps -2147483648 exact.
   std::uint32_t magnitude = static_cast<std::uint32_t>(value);

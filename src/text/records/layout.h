@@ -123,8 +123,7 @@ enum class Kind { kLiteral, kSkip, kFixed, kInteger, kText, kSlash, kDollar };
 
 template <class Item>
 struct Traits {
-  static_assert(kAlwaysFalse<Item>,
-                "not a layout item: use Lit, X, F, I, A, Slash, Dollar or Group");
+  static_assert(kAlwaysFalse<Item>, "not a layout item: use Lit, X, F, I, A, Slash, Dollar or Group");
 };
 template <FixedString S>
 constexpr bool IsPrintableAscii() {
@@ -188,8 +187,7 @@ consteval int FieldDecimals() {
 
 template <class Item>
 inline constexpr bool kIsField = Traits<Item>::kKind == Kind::kFixed ||
-                                 Traits<Item>::kKind == Kind::kInteger ||
-                                 Traits<Item>::kKind == Kind::kText;
+                                 Traits<Item>::kKind == Kind::kInteger || Traits<Item>::kKind == Kind::kText;
 
 // A group becomes its items written out n times.
 template <class Item>
@@ -217,8 +215,7 @@ template <class... T>
 struct Info<List<T...>> {
   static constexpr std::size_t kItems = sizeof...(T);
   static constexpr std::size_t kFields = (std::size_t{0} + ... + (kIsField<T> ? 1u : 0u));
-  static constexpr std::size_t kTexts =
-      (std::size_t{0} + ... + (Traits<T>::kKind == Kind::kText ? 1u : 0u));
+  static constexpr std::size_t kTexts = (std::size_t{0} + ... + (Traits<T>::kKind == Kind::kText ? 1u : 0u));
   static constexpr std::size_t kDollars =
       (std::size_t{0} + ... + (Traits<T>::kKind == Kind::kDollar ? 1u : 0u));
   static constexpr bool kLastIsDollar = [] {
@@ -307,8 +304,7 @@ inline void Emit(Composer& out, const Values& values) {
                     "where the value is stored");
       EditFixed<Item::kWidth, Item::kDecimals>(out.Place(Item::kWidth), value);
     } else if constexpr (kind == Kind::kInteger) {
-      static_assert(std::is_same_v<V, std::int32_t>,
-                    "an I field takes exactly a std::int32_t");
+      static_assert(std::is_same_v<V, std::int32_t>, "an I field takes exactly a std::int32_t");
       EditInteger<Item::kWidth>(out.Place(Item::kWidth), value);
     } else {
       static_assert(kIsText<V>, "an A field takes a text (std::string_view or char array)");
@@ -335,8 +331,7 @@ inline std::size_t Capacity(List<T...>, std::index_sequence<K...>, const Values&
 }
 
 template <class... T, std::size_t... K, class Values>
-inline std::size_t Compose(char* out, List<T...>, std::index_sequence<K...>,
-                           const Values& values) {
+inline std::size_t Compose(char* out, List<T...>, std::index_sequence<K...>, const Values& values) {
   using In = Info<List<T...>>;
   Composer composer(out);
   (Emit<T, In::kValueIndex[K]>(composer, values), ...);
@@ -371,8 +366,7 @@ std::size_t LayoutCapacity(const Layout<Items...>&, const Values&... values) {
 // one) into `out`, and returns the number of bytes. When `out` is smaller
 // than LayoutCapacity, nothing is composed and the result is 0.
 template <class... Items, class... Values>
-std::size_t ComposeLayout(std::span<char> out, const Layout<Items...>& layout,
-                          const Values&... values) {
+std::size_t ComposeLayout(std::span<char> out, const Layout<Items...>& layout, const Values&... values) {
   using C = layout_detail::Checked<Layout<Items...>, Values...>;
   if (out.size() < LayoutCapacity(layout, values...)) return 0;
   return layout_detail::Compose(out.data(), typename C::Flat{}, typename C::Sequence{},

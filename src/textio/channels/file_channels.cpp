@@ -36,8 +36,7 @@ int CompleteEach(RefusedWrite (&refused)[kOutputChannelCount]) {
     int error = 0;
     if (channel.state == ChannelState::kConnected && is_file) error = Flush(channel);
     // The console is left open: releasing it must not affect it.
-    if (is_file &&
-        (channel.state == ChannelState::kConnected || channel.state == ChannelState::kRefused)) {
+    if (is_file && (channel.state == ChannelState::kConnected || channel.state == ChannelState::kRefused)) {
       // A failed close can mean data the system never stored (a network
       // file system reports it only here); EINTR leaves the file closed.
       if (close(channel.fd) != 0 && error == 0 && channel.state == ChannelState::kConnected &&

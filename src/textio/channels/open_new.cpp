@@ -51,8 +51,7 @@ OpenFailure CreateNew(int unit, std::string_view name) {
 
   // A NUL before the end would make the system create a shorter name than
   // the one typed.
-  if (trimmed.empty() || name.size() > kMaxNameText ||
-      trimmed.find('\0') != std::string_view::npos) {
+  if (trimmed.empty() || name.size() > kMaxNameText || trimmed.find('\0') != std::string_view::npos) {
     return {text::kFileNameError, 0};
   }
 
@@ -75,29 +74,22 @@ OpenFailure CreateNew(int unit, std::string_view name) {
 
 OpenFailure ClassifyOpenError(int error) {
   switch (error) {
-    case EEXIST:
-      return {text::kExistingFile, 0};
+    case EEXIST: return {text::kExistingFile, 0};
     case ENOENT:
-    case ENOTDIR:
-      return {text::kFileNotFound, 0};
+    case ENOTDIR: return {text::kFileNotFound, 0};
     case EACCES:
     case EPERM:
-    case EROFS:
-      return {text::kPermissionDenied, 0};
+    case EROFS: return {text::kPermissionDenied, 0};
     case ENXIO:
-    case ENODEV:
-      return {text::kNoSuchDevice, 0};
+    case ENODEV: return {text::kNoSuchDevice, 0};
     case ENAMETOOLONG:
     case EINVAL:
     case EISDIR:
     case ELOOP:
-    case EILSEQ:
-      return {text::kFileNameError, 0};
+    case EILSEQ: return {text::kFileNameError, 0};
     case EMFILE:
-    case ENFILE:
-      return {text::kOpenFailure, 0};
-    default:
-      return {text::kOpenFailure, error};
+    case ENFILE: return {text::kOpenFailure, 0};
+    default: return {text::kOpenFailure, error};
   }
 }
 

@@ -26,12 +26,12 @@ void WriteLayout(int unit, const text::Layout<Items...>& layout, const Values&..
     // the composition reads them in one step.
     ComposeToChannel(unit, C::In::kFixedBytes, [values...](char* out) {
       return text::layout_detail::Compose(out, typename C::Flat{}, typename C::Sequence{},
-                                    std::forward_as_tuple(values...));
+                                          std::forward_as_tuple(values...));
     });
   } else {
     auto compose = [&](char* out) {
       return text::layout_detail::Compose(out, typename C::Flat{}, typename C::Sequence{},
-                                    std::forward_as_tuple(values...));
+                                          std::forward_as_tuple(values...));
     };
     if (text::LayoutCapacity(layout, values...) <= kStackBytes) {
       char buffer[kStackBytes];

@@ -13,12 +13,9 @@ std::optional<std::string_view> ConsoleLines::NextLine() {
   static text::LineReader console(STDIN_FILENO);
   const text::LineReader::Result result = console.Next();
   switch (result.status) {
-    case text::LineReader::Status::kLine:
-      return result.line;
-    case text::LineReader::Status::kEnd:
-      return std::nullopt;
-    case text::LineReader::Status::kFailed:
-      break;
+    case text::LineReader::Status::kLine: return result.line;
+    case text::LineReader::Status::kEnd: return std::nullopt;
+    case text::LineReader::Status::kFailed: break;
   }
   FatalReport(text::kReadError, kConsoleInput, result.error);
 }

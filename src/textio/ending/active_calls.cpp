@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-
 namespace floodwave::textio {
 
 namespace {

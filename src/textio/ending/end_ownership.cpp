@@ -20,9 +20,7 @@ Ender ClaimEnd(Ender who) {
   return expected;
 }
 
-bool InterruptEndUnderWay() {
-  return g_ender.load(std::memory_order_acquire) == Ender::kInterruptThread;
-}
+bool InterruptEndUnderWay() { return g_ender.load(std::memory_order_acquire) == Ender::kInterruptThread; }
 
 void WaitForEnd() {
   // The other thread ends the process with _exit; this one only waits.

@@ -16,4 +16,3 @@ namespace hn = hwy::HWY_NAMESPACE;
 std::size_t DoublesPerVector() { return hn::Lanes(hn::ScalableTag<double>()); }
 }  // namespace probe::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
-

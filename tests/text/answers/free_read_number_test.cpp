@@ -187,11 +187,10 @@ TEST(FreeReadNumber, RandomTextsMatchTheCLibrary) {
 }
 
 TEST(FreeReadNumber, ExactIntegersOverTheWholeRangeEdge) {
-  for (std::int64_t v : {std::int64_t{-2147483649}, std::int64_t{-2147483648},
-                         std::int64_t{-2147483647}, std::int64_t{-1}, std::int64_t{0},
-                         std::int64_t{2147483646}, std::int64_t{2147483647},
-                         std::int64_t{2147483648}, std::int64_t{9999999999},
-                         std::int64_t{10000000000}}) {
+  for (std::int64_t v :
+       {std::int64_t{-2147483649}, std::int64_t{-2147483648}, std::int64_t{-2147483647}, std::int64_t{-1},
+        std::int64_t{0}, std::int64_t{2147483646}, std::int64_t{2147483647}, std::int64_t{2147483648},
+        std::int64_t{9999999999}, std::int64_t{10000000000}}) {
     const bool fits = v >= INT32_MIN && v <= INT32_MAX;
     std::int32_t integer = 5;
     EXPECT_EQ(ReadInteger(std::to_string(v), integer), fits ? 0 : 64) << v;

@@ -43,7 +43,7 @@ struct Row {
   std::vector<std::string> lines;
   Kind kind;
   int status;
-  float real = kKeptReal;               // Kind::kReal
+  float real = kKeptReal;                // Kind::kReal
   std::vector<std::int32_t> integers{};  // Kind::kInteger (one) and kThree
   std::size_t taken = 1;                 // lines the read consumes
 };

@@ -44,19 +44,19 @@ bool Agrees(float value, int w, int d) {
   const std::string expected = ReferenceFixed(value, w, d);
   const std::string edited = EditedFixed(value, w, d);
   if (edited == expected) return true;
-  ADD_FAILURE() << "F" << w << "." << d << " of " << std::hexfloat << value << " ("
-                << std::defaultfloat << value << "): edited \"" << edited
-                << "\", expected \"" << expected << "\"";
+  ADD_FAILURE() << "F" << w << "." << d << " of " << std::hexfloat << value << " (" << std::defaultfloat
+                << value << "): edited \"" << edited << "\", expected \"" << expected << "\"";
   return false;
 }
 
 // The fields the program's layouts use, and a few wider ones that reach
 // the out-of-line path for integer parts of 2^63 and more.
 const std::vector<std::pair<int, int>>& ProgramFields() {
-  static const std::vector<std::pair<int, int>> fields = {
-      {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}, {11, 3}, {6, 4},
-      {8, 5}, {9, 2}, {10, 2}, {7, 2}, {5, 2}, {3, 0}, {1, 0}, {2, 1}, {40, 0},
-      {40, 9}, {30, 5}, {21, 0}, {25, 3}, {12, 9}, {20, 9}};
+  static const std::vector<std::pair<int, int>> fields = {{4, 3},  {5, 3},  {6, 3},  {7, 3},  {8, 3},
+                                                          {9, 3},  {10, 3}, {11, 3}, {6, 4},  {8, 5},
+                                                          {9, 2},  {10, 2}, {7, 2},  {5, 2},  {3, 0},
+                                                          {1, 0},  {2, 1},  {40, 0}, {40, 9}, {30, 5},
+                                                          {21, 0}, {25, 3}, {12, 9}, {20, 9}};
   return fields;
 }
 
@@ -191,8 +191,20 @@ TEST(FixedEditExact, DecimalsOutsideTheRangeGiveAsterisks) {
 
 TEST(IntegerEditExact, RandomAndExtremeValues) {
   std::mt19937 random(5u);
-  std::vector<std::int32_t> values = {0,  1,  -1, 9,  10, -9, -10, 99, 100, -99, -100, 999,
-                                      1000, std::numeric_limits<std::int32_t>::max(),
+  std::vector<std::int32_t> values = {0,
+                                      1,
+                                      -1,
+                                      9,
+                                      10,
+                                      -9,
+                                      -10,
+                                      99,
+                                      100,
+                                      -99,
+                                      -100,
+                                      999,
+                                      1000,
+                                      std::numeric_limits<std::int32_t>::max(),
                                       std::numeric_limits<std::int32_t>::min()};
   for (int i = 0; i < 200'000 / kScale; ++i) {
     const std::int32_t value = static_cast<std::int32_t>(random());

@@ -1,8 +1,8 @@
 // Records composed from layouts: field editing through the layout items,
 // record ends, skips, the stay-on-the-line mark, free-format records and
 // editing into a text field.
-#include "text/records/free_record.h"
 #include "text/records/layout.h"
+#include "text/records/free_record.h"
 
 #include <gtest/gtest.h>
 
@@ -97,12 +97,9 @@ TEST(LayoutFields, IntegerTable) {
       {"I5", 5, &Field<I<5>, std::int32_t>, 12, "   12"},
       {"I5", 5, &Field<I<5>, std::int32_t>, 99999, "99999"},
       {"I5", 5, &Field<I<5>, std::int32_t>, 100000, "*****"},
-      {"I11", 11, &Field<I<11>, std::int32_t>, std::numeric_limits<std::int32_t>::min(),
-       "-2147483648"},
-      {"I10", 10, &Field<I<10>, std::int32_t>, std::numeric_limits<std::int32_t>::min(),
-       "**********"},
-      {"I10", 10, &Field<I<10>, std::int32_t>, std::numeric_limits<std::int32_t>::max(),
-       "2147483647"},
+      {"I11", 11, &Field<I<11>, std::int32_t>, std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+      {"I10", 10, &Field<I<10>, std::int32_t>, std::numeric_limits<std::int32_t>::min(), "**********"},
+      {"I10", 10, &Field<I<10>, std::int32_t>, std::numeric_limits<std::int32_t>::max(), "2147483647"},
       {"I1", 1, &Field<I<1>, std::int32_t>, -1, "*"},
   };
   for (const IntegerCase& c : cases) {
@@ -121,8 +118,7 @@ inline constexpr Layout<Slash, Slash, Lit<" NORMAL TERMINATION OF PROGRAM">> kNo
 inline constexpr Layout<Lit<" END OF PROGRAM !">, Slash, Slash> kEndsWithTwoMarks{};
 inline constexpr Layout<Lit<" TIME TO THE PEAK ?          t' (s) = ">, Dollar> kPeakPrompt{};
 inline constexpr Layout<Lit<" PEAK DISCHARGE ?     QMAX (m3/s) = ">, Dollar> kQmaxPrompt{};
-inline constexpr Layout<Slash, Slash, Lit<" NAME OF THE OUTPUT FILE ? = ">, Dollar>
-    kFilePrompt{};
+inline constexpr Layout<Slash, Slash, Lit<" NAME OF THE OUTPUT FILE ? = ">, Dollar> kFilePrompt{};
 inline constexpr Layout<A> kLine{};
 
 TEST(LayoutRecords, NormalTerminationIsTwoEmptyRecordsThenTheText) {
@@ -147,8 +143,7 @@ TEST(LayoutRecords, MarksAfterAnOpenPromptCloseItThenGiveOneEmptyRecord) {
 
 TEST(LayoutRecords, FreeFormatRecords) {
   EXPECT_EQ(FormatFree(), " \r\n");
-  EXPECT_EQ(FormatFree("PRESS RETURN TO FINISH THE PROGRAM."),
-            " PRESS RETURN TO FINISH THE PROGRAM.\r\n");
+  EXPECT_EQ(FormatFree("PRESS RETURN TO FINISH THE PROGRAM."), " PRESS RETURN TO FINISH THE PROGRAM.\r\n");
   EXPECT_EQ(FormatFree("PRESS RETURN TO FINISH THE PROGRAM.").size(), 36u + 2u);
 }
 
@@ -178,19 +173,17 @@ TEST(LayoutRecords, SkipsPlaceBlanksOnlyBeforeFurtherOutput) {
 }
 
 TEST(LayoutRecords, FieldsAmongLiteralTexts) {
-  static constexpr Layout<Lit<" FOR t > (t' + t'') = ">, F<10, 3>,
-                          Lit<" (s), IT IS ASSUMED THAT Q = Qo">, Slash, Slash, Slash, Slash>
+  static constexpr Layout<Lit<" FOR t > (t' + t'') = ">, F<10, 3>, Lit<" (s), IT IS ASSUMED THAT Q = Qo">,
+                          Slash, Slash, Slash, Slash>
       kAttentionLine{};
   EXPECT_EQ(FormatLayout(kAttentionLine, 2400.0f),
             " FOR t > (t' + t'') =   2400.000 (s), IT IS ASSUMED THAT Q = Qo\r\n\r\n\r\n\r\n\r\n");
   static constexpr Layout<Lit<" YOU HAVE ">, I<3>, Lit<" STATIONS ALONG THE CHANNEL;">> kStations{};
-  EXPECT_EQ(FormatLayout(kStations, std::int32_t{101}),
-            " YOU HAVE 101 STATIONS ALONG THE CHANNEL;\r\n");
+  EXPECT_EQ(FormatLayout(kStations, std::int32_t{101}), " YOU HAVE 101 STATIONS ALONG THE CHANNEL;\r\n");
 }
 
 TEST(LayoutRecords, StationRowOfTheWorkedExample) {
-  static constexpr Layout<X<3>, F<10, 2>,
-                          Group<3, X<5>, F<10, 3>, X<1>, F<10, 3>, X<1>, F<10, 3>>>
+  static constexpr Layout<X<3>, F<10, 2>, Group<3, X<5>, F<10, 3>, X<1>, F<10, 3>, X<1>, F<10, 3>>>
       kStationRow{};
   const float q = 40.90665f;
   const float h = 2.5f;

@@ -94,7 +94,10 @@ void SetLimit(int resource, int value) {
 void WriteRowPair(int unit, long index) { WriteToChannel(unit, testing::RowPair(index)); }
 
 // The composed pair of probe_records.h.
-inline constexpr ::floodwave::text::Layout<::floodwave::text::I<10>, ::floodwave::text::Lit<" FIRST ">, ::floodwave::text::F<12, 3>, ::floodwave::text::Slash, ::floodwave::text::I<10>, ::floodwave::text::Lit<" SECOND">> kPair{};
+inline constexpr ::floodwave::text::Layout<::floodwave::text::I<10>, ::floodwave::text::Lit<" FIRST ">,
+                                           ::floodwave::text::F<12, 3>, ::floodwave::text::Slash,
+                                           ::floodwave::text::I<10>, ::floodwave::text::Lit<" SECOND">>
+    kPair{};
 
 void WriteComposedPair(int unit, long index) {
   if (testing::WrittenPlain(index)) {
@@ -130,8 +133,7 @@ void Run(int count, char** args) {
       i += 2;
     } else if (command == "try") {
       const int result = OpenNew(Number(args[i + 1]), Name(args[i + 2]), OnError::kReturn);
-      const std::string text =
-          "open " + std::string(args[i + 1]) + " = " + std::to_string(result) + "\r\n";
+      const std::string text = "open " + std::string(args[i + 1]) + " = " + std::to_string(result) + "\r\n";
       WriteToChannel(kConsoleOutput, text);
       i += 2;
     } else if (command == "line") {

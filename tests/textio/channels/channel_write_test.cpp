@@ -36,10 +36,12 @@ std::string RefusedWriteReport(std::string_view system_text, int unit, const std
 TEST(WriteToChannel, FilesReceiveEveryWriteInOrder) {
   TempDir dir;
   // 1000 pairs cross the 64 KiB buffer; the big write is larger than it.
-  const auto result =
-      RunProbe(dir, {"start", "open", "7", "DIALOG.DAT", "open", "5", "R.TXT", "line", "-1", " FIRST",
-                     "line", "7", " FIRST", "rows", "5", "1000", "big", "5", "200000", "prompt", "7",
-                     " NEXT? ", "line", "5", "", "line", "5", " NORMAL TERMINATION OF PROGRAM", "stop"});
+  const auto result = RunProbe(
+      dir, {"start",   "open", "7",      "DIALOG.DAT", "open",   "5",      "R.TXT",
+            "line",    "-1",   " FIRST", "line",       "7",      " FIRST", "rows",
+            "5",       "1000", "big",    "5",          "200000", "prompt", "7",
+            " NEXT? ", "line", "5",      "",           "line",   "5",      " NORMAL TERMINATION OF PROGRAM",
+            "stop"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, " FIRST\r\n");
@@ -68,9 +70,10 @@ TEST(WriteToChannel, TheConsoleShowsAPromptBeforeTheProgramWaits) {
 // holds everything written to it and the results file what was written out.
 TEST(WriteToChannel, DialogDatHoldsEveryWriteEvenAfterTheProcessIsKilled) {
   TempDir dir;
-  ProbeProcess probe(dir, {"start", "open", "7", "DIALOG.DAT", "open", "5", "R.TXT", "line", "7",
-                           " BANNER", "prompt", "7", " B (m) = ", "line", "5", " HEADER", "writeout",
-                           "5", "line", "5", " ROW", "prompt", "-1", " READY", "read"},
+  ProbeProcess probe(dir,
+                     {"start",   "open",   "7",    "DIALOG.DAT", "open", "5",      "R.TXT",   "line",     "7",
+                      " BANNER", "prompt", "7",    " B (m) = ",  "line", "5",      " HEADER", "writeout", "5",
+                      "line",    "5",      " ROW", "prompt",     "-1",   " READY", "read"},
                      ChildOutput::kPipe, ChildInput::kHeldOpen);
   ASSERT_TRUE(probe.WaitForOutput(" READY"));
   EXPECT_EQ(ReadFile(dir / "DIALOG.DAT"), " BANNER\r\n B (m) = ");
@@ -98,10 +101,10 @@ TEST(RefusedWrite, AFailedSyncIsReportedAsARefusedWrite) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     TempDir dir;
-    const auto result =
-        RunProbe(dir, {"start", "open", "7", "DIALOG.DAT", "open", "5", "R.TXT", "line", "7", " LOG",
-                       "line", "5", " ROW", "sync-fails", std::to_string(c.error), "sync", "7",
-                       "line", "7", " AFTER"});
+    const auto result = RunProbe(dir, {"start", "open",  "7",    "DIALOG.DAT", "open",
+                                       "5",     "R.TXT", "line", "7",          " LOG",
+                                       "line",  "5",     " ROW", "sync-fails", std::to_string(c.error),
+                                       "sync",  "7",     "line", "7",          " AFTER"});
     EXPECT_EQ(result.exit_status, c.status);
     if (c.status == 0) {
       EXPECT_EQ(result.err, "");
@@ -116,8 +119,9 @@ TEST(RefusedWrite, AFailedSyncIsReportedAsARefusedWrite) {
 
 TEST(RefusedWrite, AFullConsoleIsReportedAndTheFilesCompleted) {
   TempDir dir;
-  const auto result = RunProbe(dir, {"start", "open", "7", "DIALOG.DAT", "line", "7", " BANNER", "line",
-                                     "-1", " BANNER", "line", "7", " NEVER"},
+  const auto result = RunProbe(dir,
+                               {"start", "open", "7", "DIALOG.DAT", "line", "7", " BANNER", "line", "-1",
+                                " BANNER", "line", "7", " NEVER"},
                                ChildOutput::kDevFull);
   EXPECT_EQ(result.exit_status, 38);
   EXPECT_EQ(result.err, RefusedWriteReport("No space left on device", -1, "CONOUT$"));
@@ -135,9 +139,9 @@ TEST(RefusedWrite, AClosedPipeIsReportedNotADeathBySignal) {
 TEST(RefusedWrite, AFileOverItsSizeLimitIsReportedAndTheOtherFileCompleted) {
   TempDir dir;
   // The limit is met at the second flush of the results buffer.
-  const auto result = RunProbe(dir, {"start", "fsize", "100000", "open", "7", "DIALOG.DAT", "open", "5",
-                                     "R.TXT", "line", "7", " LOG", "rows", "5", "5000", "line", "7",
-                                     " NEVER"});
+  const auto result =
+      RunProbe(dir, {"start", "fsize", "100000", "open", "7", "DIALOG.DAT", "open", "5", "R.TXT", "line", "7",
+                     " LOG", "rows", "5", "5000", "line", "7", " NEVER"});
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exit_status, 38);
   EXPECT_EQ(result.err, RefusedWriteReport("File too large", 5, dir / "R.TXT"));

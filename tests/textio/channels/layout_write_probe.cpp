@@ -16,15 +16,29 @@ using floodwave::kConsoleOutput;
 
 constexpr int kResults = 5;
 
-inline constexpr ::floodwave::text::Layout<::floodwave::text::Lit<" TIME TO THE PEAK ?          t' (s) = ">, ::floodwave::text::Dollar> kPeakPrompt{};
-inline constexpr ::floodwave::text::Layout<::floodwave::text::Lit<" ATTENTION ! ...">, ::floodwave::text::Slash, ::floodwave::text::Lit<" FOR t > (t' + t'') = ">, ::floodwave::text::F<10, 3>,
-                        ::floodwave::text::Lit<" (s), IT IS ASSUMED THAT Q = Qo">, ::floodwave::text::Slash, ::floodwave::text::Slash, ::floodwave::text::Slash>
+inline constexpr ::floodwave::text::Layout<::floodwave::text::Lit<" TIME TO THE PEAK ?          t' (s) = ">,
+                                           ::floodwave::text::Dollar>
+    kPeakPrompt{};
+inline constexpr ::floodwave::text::Layout<
+    ::floodwave::text::Lit<" ATTENTION ! ...">, ::floodwave::text::Slash,
+    ::floodwave::text::Lit<" FOR t > (t' + t'') = ">, ::floodwave::text::F<10, 3>,
+    ::floodwave::text::Lit<" (s), IT IS ASSUMED THAT Q = Qo">, ::floodwave::text::Slash,
+    ::floodwave::text::Slash, ::floodwave::text::Slash>
     kAttention{};
-inline constexpr ::floodwave::text::Layout<::floodwave::text::Slash, ::floodwave::text::Slash, ::floodwave::text::Lit<" NAME OF THE OUTPUT FILE ? = ">, ::floodwave::text::Dollar> kFilePrompt{};
+inline constexpr ::floodwave::text::Layout<::floodwave::text::Slash, ::floodwave::text::Slash,
+                                           ::floodwave::text::Lit<" NAME OF THE OUTPUT FILE ? = ">,
+                                           ::floodwave::text::Dollar>
+    kFilePrompt{};
 inline constexpr ::floodwave::text::Layout<::floodwave::text::A> kLine{};
-inline constexpr ::floodwave::text::Layout<::floodwave::text::X<3>, ::floodwave::text::F<10, 2>, ::floodwave::text::Group<3, ::floodwave::text::X<5>, ::floodwave::text::F<10, 3>, ::floodwave::text::X<1>, ::floodwave::text::F<10, 3>, ::floodwave::text::X<1>, ::floodwave::text::F<10, 3>>>
+inline constexpr ::floodwave::text::Layout<
+    ::floodwave::text::X<3>, ::floodwave::text::F<10, 2>,
+    ::floodwave::text::Group<3, ::floodwave::text::X<5>, ::floodwave::text::F<10, 3>, ::floodwave::text::X<1>,
+                             ::floodwave::text::F<10, 3>, ::floodwave::text::X<1>,
+                             ::floodwave::text::F<10, 3>>>
     kStationRow{};
-inline constexpr ::floodwave::text::Layout<::floodwave::text::Slash, ::floodwave::text::Slash, ::floodwave::text::Lit<" NORMAL TERMINATION OF PROGRAM">> kNormalEnd{};
+inline constexpr ::floodwave::text::Layout<::floodwave::text::Slash, ::floodwave::text::Slash,
+                                           ::floodwave::text::Lit<" NORMAL TERMINATION OF PROGRAM">>
+    kNormalEnd{};
 
 void Sequence(int unit) {
   WriteLayout(unit, kPeakPrompt);
@@ -40,7 +54,10 @@ void Sequence(int unit) {
   const float h = 2.5f;
   const float u = 1.090844f;
   WriteLayout(unit, kStationRow, 0.0f, q, h, u, q, h, u, q, h, u);
-  WriteLayout(unit, ::floodwave::text::Layout<::floodwave::text::Lit<" NN = ">, ::floodwave::text::I<3>, ::floodwave::text::Dollar>{}, std::int32_t{101});
+  WriteLayout(unit,
+              ::floodwave::text::Layout<::floodwave::text::Lit<" NN = ">, ::floodwave::text::I<3>,
+                                        ::floodwave::text::Dollar>{},
+              std::int32_t{101});
   WriteLayout(unit, kNormalEnd);
 }
 

@@ -53,12 +53,10 @@ TEST(ClassifyOpenError, MapsTheSystemReasonToTheReportNumber) {
     int number;
     int system_error;
   } cases[] = {
-      {EEXIST, 10, 0},       {ENOENT, 29, 0},       {ENOTDIR, 29, 0},
-      {EACCES, 9, 0},        {EPERM, 9, 0},         {EROFS, 9, 0},
-      {ENXIO, 42, 0},        {ENODEV, 42, 0},       {ENAMETOOLONG, 43, 0},
-      {EINVAL, 43, 0},       {EISDIR, 43, 0},       {ELOOP, 43, 0},
-      {EMFILE, 30, 0},       {ENFILE, 30, 0},       {ENOSPC, 30, ENOSPC},
-      {EDQUOT, 30, EDQUOT},  {EIO, 30, EIO},
+      {EEXIST, 10, 0},      {ENOENT, 29, 0}, {ENOTDIR, 29, 0}, {EACCES, 9, 0},        {EPERM, 9, 0},
+      {EROFS, 9, 0},        {ENXIO, 42, 0},  {ENODEV, 42, 0},  {ENAMETOOLONG, 43, 0}, {EINVAL, 43, 0},
+      {EISDIR, 43, 0},      {ELOOP, 43, 0},  {EMFILE, 30, 0},  {ENFILE, 30, 0},       {ENOSPC, 30, ENOSPC},
+      {EDQUOT, 30, EDQUOT}, {EIO, 30, EIO},
   };
   for (const auto& c : cases) {
     const OpenFailure failure = ClassifyOpenError(c.error);
@@ -71,16 +69,16 @@ TEST(ClassifyOpenError, MapsTheSystemReasonToTheReportNumber) {
 
 // The report line of a file channel and the listing after it.
 std::string ReportAbout(int number, std::string_view message, int unit, const std::string& path) {
-  return "floodwave: severe (" + std::to_string(number) + "): " + std::string(message) +
-         ", unit " + std::to_string(unit) + ", file " + path + "\r\n  in OpenNew\r\n  in floodwave\r\n";
+  return "floodwave: severe (" + std::to_string(number) + "): " + std::string(message) + ", unit " +
+         std::to_string(unit) + ", file " + path + "\r\n  in OpenNew\r\n  in floodwave\r\n";
 }
 
 TEST(OpenNew, CreatesAnEmptyFileNamedByItsFullPath) {
   TempDir dir;
   std::filesystem::create_directory(dir / "sub");
   // A failing report about each channel shows the name it was given.
-  const auto result = RunProbe(dir, {"start", "try", "5", "   RUN 1.TXT" + std::string(38, ' '),
-                                     "open", "7", "sub/DIALOG.DAT", "fatal", "38", "5", "0"});
+  const auto result = RunProbe(dir, {"start", "try", "5", "   RUN 1.TXT" + std::string(38, ' '), "open", "7",
+                                     "sub/DIALOG.DAT", "fatal", "38", "5", "0"});
   EXPECT_EQ(result.exit_status, 38);
   EXPECT_EQ(result.out, "open 5 = 0\r\n");
   EXPECT_EQ(result.err, "floodwave: severe (38): error during write, unit 5, file " + (dir / "RUN 1.TXT") +
@@ -115,25 +113,54 @@ TEST(OpenNew, WithAnErrorBranchFailuresOnlyReturnTheirNumber) {
   TempDir dir;
   WriteFile(dir / "OLD.TXT", "keep me");
   const std::string long_name(255, 'a');  // the longest name most file systems take
-  const auto result = RunProbe(
-      dir, {"start", "try", "5", "OLD.TXT", "try", "5", "  OLD.TXT  ", "try", "5", std::string(50, ' '),
-            "try", "5", "", "try", "5", "nodir/R.TXT", "try", "5", "OLD.TXT/R.TXT", "try", "5",
-            long_name + "a", "try", "5", std::string(257, 'b'), "try", "5", "AB\\0CD", "try", "5",
-            "NEW/", "try", "5", "/dev/null"});
+  const auto result = RunProbe(dir, {"start",
+                                     "try",
+                                     "5",
+                                     "OLD.TXT",
+                                     "try",
+                                     "5",
+                                     "  OLD.TXT  ",
+                                     "try",
+                                     "5",
+                                     std::string(50, ' '),
+                                     "try",
+                                     "5",
+                                     "",
+                                     "try",
+                                     "5",
+                                     "nodir/R.TXT",
+                                     "try",
+                                     "5",
+                                     "OLD.TXT/R.TXT",
+                                     "try",
+                                     "5",
+                                     long_name + "a",
+                                     "try",
+                                     "5",
+                                     std::string(257, 'b'),
+                                     "try",
+                                     "5",
+                                     "AB\\0CD",
+                                     "try",
+                                     "5",
+                                     "NEW/",
+                                     "try",
+                                     "5",
+                                     "/dev/null"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out,
-            "open 5 = 10\r\n"   // exists
-            "open 5 = 10\r\n"   // exists, blanks around the name
-            "open 5 = 43\r\n"   // blanks only
-            "open 5 = 43\r\n"   // empty
-            "open 5 = 29\r\n"   // missing directory
-            "open 5 = 29\r\n"   // a file where a directory should be
-            "open 5 = 43\r\n"   // a component longer than the system takes
-            "open 5 = 43\r\n"   // a name text longer than 256 characters
-            "open 5 = 43\r\n"   // a NUL before the end
-            "open 5 = 43\r\n"   // a directory name
-            "open 5 = 10\r\n"); // a device exists already
+            "open 5 = 10\r\n"    // exists
+            "open 5 = 10\r\n"    // exists, blanks around the name
+            "open 5 = 43\r\n"    // blanks only
+            "open 5 = 43\r\n"    // empty
+            "open 5 = 29\r\n"    // missing directory
+            "open 5 = 29\r\n"    // a file where a directory should be
+            "open 5 = 43\r\n"    // a component longer than the system takes
+            "open 5 = 43\r\n"    // a name text longer than 256 characters
+            "open 5 = 43\r\n"    // a NUL before the end
+            "open 5 = 43\r\n"    // a directory name
+            "open 5 = 10\r\n");  // a device exists already
   EXPECT_EQ(ReadFile(dir / "OLD.TXT"), "keep me");
   // Nothing was created, not even under the part of the name before the NUL.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -173,8 +200,7 @@ TEST(OpenNew, NeverFollowsALinkAtTheName) {
   WriteFile(dir / "TARGET.TXT", "target");
   ASSERT_EQ(symlink("TARGET.TXT", (dir / "LINK.TXT").c_str()), 0);
   ASSERT_EQ(symlink("MISSING.TXT", (dir / "DANGLING.TXT").c_str()), 0);
-  const auto result =
-      RunProbe(dir, {"start", "try", "5", "LINK.TXT", "try", "5", "DANGLING.TXT"});
+  const auto result = RunProbe(dir, {"start", "try", "5", "LINK.TXT", "try", "5", "DANGLING.TXT"});
   EXPECT_EQ(result.out, "open 5 = 10\r\nopen 5 = 10\r\n");
   EXPECT_EQ(ReadFile(dir / "TARGET.TXT"), "target");
   EXPECT_FALSE(Exists(dir / "MISSING.TXT"));

@@ -21,9 +21,8 @@ std::string ExpectedSequence() {
          "\r\n\r\n NAME OF THE OUTPUT FILE ? = "
          " \r\n"
          " PRESS RETURN TO FINISH THE PROGRAM.\r\n"
-         " " + std::string(300, 'w') + "\r\n" +
-         std::string(131, ' ') + "\r\n" +
-         std::string(1000, 'a') + "\r\n" +
+         " " +
+         std::string(300, 'w') + "\r\n" + std::string(131, ' ') + "\r\n" + std::string(1000, 'a') + "\r\n" +
          "         0.00" + q + q + q + "\r\n" +
          " NN = 101"
          "\r\n\r\n NORMAL TERMINATION OF PROGRAM\r\n";
@@ -31,8 +30,7 @@ std::string ExpectedSequence() {
 
 TEST(LayoutWrite, ConsoleAndFileReceiveTheComposedBytes) {
   floodwave::testing::TempDir dir;
-  const auto run = floodwave::testing::RunProgram(FLOODWAVE_PROBE_DIR "/layout_write_probe",
-                                                  dir.path(), "");
+  const auto run = floodwave::testing::RunProgram(FLOODWAVE_PROBE_DIR "/layout_write_probe", dir.path(), "");
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string expected = ExpectedSequence();

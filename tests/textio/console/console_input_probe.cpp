@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     } else if (command == "three") {
       const ::floodwave::text::FreeItem items[] = {&a, &b, &c};
       const int status = ReadFree(items);
-      Say("three " + std::to_string(status) + " " + std::to_string(a) + " " + std::to_string(b) +
-          " " + std::to_string(c));
+      Say("three " + std::to_string(status) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+          std::to_string(c));
     } else if (command == "pause") {
       ReadFree({});
       Say("pause");

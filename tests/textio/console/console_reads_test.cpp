@@ -74,7 +74,8 @@ TEST_F(ConsoleRead, ALastLineWithoutLineFeedIsALine) {
 }
 
 TEST_F(ConsoleRead, AnUnreadableAnswerHandsBackItsStatusAndTheNextReadTakesTheNextLine) {
-  const ProgramRun run = Probe("5m 7\nabc, 2\n1E39\n2.5 3\n'x'\n\t, 1 x\n", {"real", "int", "real", "real", "int", "three", "real"});
+  const ProgramRun run = Probe("5m 7\nabc, 2\n1E39\n2.5 3\n'x'\n\t, 1 x\n",
+                               {"real", "int", "real", "real", "int", "three", "real"});
   EXPECT_EQ(run.exit_status, 24);
   EXPECT_EQ(run.out,
             "real 59 777\n"
@@ -89,7 +90,8 @@ TEST_F(ConsoleRead, LinesOfAMegabyte) {
   const std::string blanks(1 << 20, ' ');
   std::string name(1 << 20, 'x');
   name.replace(0, 5, "\t,/*'");
-  const ProgramRun run = Probe(blanks + "7.25" + blanks + "9\n" + name + "\r\n" + "1\n", {"real", "a50", "int"});
+  const ProgramRun run =
+      Probe(blanks + "7.25" + blanks + "9\n" + name + "\r\n" + "1\n", {"real", "a50", "int"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out, "real 0 7.25\na50 [\t,/*'" + std::string(45, 'x') + "]\nint 0 1\n");
 }
@@ -101,12 +103,9 @@ TEST_F(ConsoleRead, TheEndOfTheInputEndsTheProgramWithReport24) {
     std::string out;
     const char* call;
   } cases[] = {
-      {"", {"real"}, "", "ReadFree"},
-      {"2.5\n", {"real", "real"}, "real 0 2.5\n", "ReadFree"},
-      {"\n  \n", {"real"}, "", "ReadFree"},
-      {"1 50", {"three"}, "", "ReadFree"},
-      {"", {"pause"}, "", "ReadFree"},
-      {"", {"a1"}, "", "ReadLayout"},
+      {"", {"real"}, "", "ReadFree"},       {"2.5\n", {"real", "real"}, "real 0 2.5\n", "ReadFree"},
+      {"\n  \n", {"real"}, "", "ReadFree"}, {"1 50", {"three"}, "", "ReadFree"},
+      {"", {"pause"}, "", "ReadFree"},      {"", {"a1"}, "", "ReadLayout"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input + " " + c.commands.back());
@@ -124,8 +123,7 @@ TEST_F(ConsoleRead, AFailedReadEndsTheProgramWithReport39) {
   const ProgramRun run = Probe("", {"real"}, "/");
   EXPECT_EQ(run.exit_status, 39);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find(": severe (39): error during read, unit -4, file CONIN$\r\n"),
-            std::string::npos)
+  EXPECT_NE(run.err.find(": severe (39): error during read, unit -4, file CONIN$\r\n"), std::string::npos)
       << run.err;
 }
 

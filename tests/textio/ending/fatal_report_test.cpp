@@ -127,9 +127,9 @@ TEST(ActiveCallListing, CountsCallsBeyondItsCapacity) {
 TEST(FatalReport, EndOfInputReportsAndCompletesTheFiles) {
   TempDir dir;
   const auto result =
-      RunProbe(dir, {"start", "call", "Dialogue", "open", "7", "DIALOG.DAT", "line", "7", " BANNER",
-                     "prompt", "7", " B (m) = ", "prompt", "-1", " B (m) = ", "call", "AskNumber", "call",
-                     "ReadFree", "read"});
+      RunProbe(dir, {"start",     "call",    "Dialogue",  "open", "7",         "DIALOG.DAT", "line",
+                     "7",         " BANNER", "prompt",    "7",    " B (m) = ", "prompt",     "-1",
+                     " B (m) = ", "call",    "AskNumber", "call", "ReadFree",  "read"});
   EXPECT_EQ(result.exit_status, 24);
   EXPECT_EQ(result.out, " B (m) = ");
   EXPECT_EQ(result.err,

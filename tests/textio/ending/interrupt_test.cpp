@@ -15,15 +15,15 @@ namespace floodwave::textio {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ChildInput;
+using testing::ChildOutput;
+using testing::ChildProcess;
 using testing::ComposedPair;
 using testing::kComposedPairSize;
 using testing::kRowPairSize;
-using testing::ChildProcess;
 using testing::ProbeProcess;
 using testing::ReadFile;
 using testing::RowPair;
-using testing::ChildInput;
-using testing::ChildOutput;
 using testing::TempDir;
 
 std::string Rows(long count) {
@@ -38,9 +38,10 @@ TEST(Interrupt, WhileAQuestionWaitsEachEventIsReportedWithItsStatus) {
     SCOPED_TRACE(c.word);
     TempDir dir;
     ProbeProcess probe(dir,
-                       {"start", "call", "Dialogue", "open", "7", "DIALOG.DAT", "open", "5", "R.TXT",
-                        "rows", "5", "100", "line", "7", " LOG", "call", "AskNumber", "call", "ReadFree",
-                        "prompt", "7", " ANSWER? ", "prompt", "-1", " ANSWER? ", "read"},
+                       {"start",     "call",   "Dialogue",  "open",      "7",        "DIALOG.DAT", "open",
+                        "5",         "R.TXT",  "rows",      "5",         "100",      "line",       "7",
+                        " LOG",      "call",   "AskNumber", "call",      "ReadFree", "prompt",     "7",
+                        " ANSWER? ", "prompt", "-1",        " ANSWER? ", "read"},
                        ChildOutput::kPipe, ChildInput::kHeldOpen);
     ASSERT_TRUE(probe.WaitForOutput(" ANSWER? "));
     probe.Signal(c.signal_number);
@@ -48,8 +49,9 @@ TEST(Interrupt, WhileAQuestionWaitsEachEventIsReportedWithItsStatus) {
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.out, " ANSWER? ");
-    EXPECT_EQ(result.err, "floodwave: error (200): program aborting due to " + c.word +
-                              " event\r\n  in ReadFree\r\n  in AskNumber\r\n  in Dialogue\r\n  in floodwave\r\n");
+    EXPECT_EQ(result.err,
+              "floodwave: error (200): program aborting due to " + c.word +
+                  " event\r\n  in ReadFree\r\n  in AskNumber\r\n  in Dialogue\r\n  in floodwave\r\n");
     EXPECT_EQ(ReadFile(dir / "DIALOG.DAT"), " LOG\r\n ANSWER? ");
     EXPECT_TRUE(ReadFile(dir / "R.TXT") == Rows(100));
   }
@@ -65,7 +67,8 @@ TEST(Interrupt, ASignalIgnoredByWhoeverStartedTheProgramStaysIgnored) {
   probe.Signal(SIGINT);
   const auto result = probe.Finish();
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.err, "floodwave: error (200): program aborting due to control-C event\r\n  in floodwave\r\n");
+  EXPECT_EQ(result.err,
+            "floodwave: error (200): program aborting due to control-C event\r\n  in floodwave\r\n");
 }
 
 // The two ways a record reaches a file's buffer, each in a stream of
@@ -79,8 +82,7 @@ struct WritePath {
 
 const WritePath kWritePaths[] = {
     {"plain", "flood", kRowPairSize, RowPair},
-    {"composed in the buffer, every seventh plain", "flood-composed", kComposedPairSize,
-     ComposedPair},
+    {"composed in the buffer, every seventh plain", "flood-composed", kComposedPairSize, ComposedPair},
 };
 
 // Every interrupt on every write path: the interrupt thread completes the
@@ -96,8 +98,8 @@ void InterruptAStreamOfWrites(const WritePath& path, const floodwave::testing::C
   const auto result = probe.Finish();
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exit_status, event.exit_status);
-  EXPECT_EQ(result.err, "floodwave: error (200): program aborting due to " + event.word +
-                            " event\r\n  in floodwave\r\n");
+  EXPECT_EQ(result.err,
+            "floodwave: error (200): program aborting due to " + event.word + " event\r\n  in floodwave\r\n");
   const std::string file = ReadFile(dir / "R.TXT");
   ASSERT_GT(file.size(), 0u);
   ASSERT_EQ(file.size() % path.pair_size, 0u) << "file of " << file.size() << " bytes";
@@ -128,14 +130,16 @@ TEST(Interrupt, DuringAStreamOfWritesTheFileEndsOnAWholeWrite) {
 
 TEST(Interrupt, AConsoleWriteThatNeverEndsIsGivenUp) {
   TempDir dir;
-  ProbeProcess probe(dir, {"start", "open", "7", "DIALOG.DAT", "line", "7", " LOG", "open", "5", "R.TXT",
-                           "rows", "5", "10", "line", "-1", "READY", "call", "ShowBlock", "flood", "-1"});
+  ProbeProcess probe(dir, {"start", "open",  "7",     "DIALOG.DAT", "line",  "7",  " LOG",
+                           "open",  "5",     "R.TXT", "rows",       "5",     "10", "line",
+                           "-1",    "READY", "call",  "ShowBlock",  "flood", "-1"});
   ASSERT_TRUE(probe.WaitForOutput("READY\r\n"));
   // Nobody reads the console any more: the probe is soon stuck in a write.
   std::this_thread::sleep_for(300ms);
   probe.Signal(SIGINT);
   const auto started = std::chrono::steady_clock::now();
-  const auto result = probe.Finish(floodwave::testing::kDefaultLimit, ChildProcess::WhileWaiting::kLeaveOutputUnread);
+  const auto result =
+      probe.Finish(floodwave::testing::kDefaultLimit, ChildProcess::WhileWaiting::kLeaveOutputUnread);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err,

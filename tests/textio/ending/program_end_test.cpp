@@ -17,10 +17,29 @@ using testing::TempDir;
 
 TEST(StopProgram, PrintsNothingAndCompletesEveryFile) {
   TempDir dir;
-  const auto result = RunProbe(dir, {"start", "open", "7", "DIALOG.DAT", "line", "7", " FIRST", "prompt", "7",
-                                     " PRESS RETURN TO FINISH THE PROGRAM.", "open", "5", "R.TXT", "rows", "5",
-                                     "2000", "line", "-1", " NORMAL TERMINATION OF PROGRAM", "stop", "line",
-                                     "-1", " NEVER"});
+  const auto result = RunProbe(dir, {"start",
+                                     "open",
+                                     "7",
+                                     "DIALOG.DAT",
+                                     "line",
+                                     "7",
+                                     " FIRST",
+                                     "prompt",
+                                     "7",
+                                     " PRESS RETURN TO FINISH THE PROGRAM.",
+                                     "open",
+                                     "5",
+                                     "R.TXT",
+                                     "rows",
+                                     "5",
+                                     "2000",
+                                     "line",
+                                     "-1",
+                                     " NORMAL TERMINATION OF PROGRAM",
+                                     "stop",
+                                     "line",
+                                     "-1",
+                                     " NEVER"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, " NORMAL TERMINATION OF PROGRAM\r\n");
