@@ -13,6 +13,7 @@
 #include "core/flow_state.h"
 #include "core/run_data.h"
 #include "hydraulics/kernels.h"
+#include "hydraulics/marked_state.h"
 #include "hydraulics/scheme.h"
 #include "hydraulics/section.h"
 #include "support/each_kernel.h"
@@ -21,21 +22,10 @@
 namespace floodwave {
 namespace {
 
-constexpr float kUnset = -12345.0f;  // marks a slot that must stay untouched
-
-std::uint32_t Bits(float x) { return std::bit_cast<std::uint32_t>(x); }
-
-RunData WorkedChannel(float DT) { return floodwave::testing::WorkedChannel(101, DT); }
-
-// The initial uniform state, with every new-level slot marked.
-FlowState Uniform(const RunData& run) {
-  FlowState state;
-  state.H.fill(kUnset);
-  state.U.fill(kUnset);
-  state.Q.fill(kUnset);
-  SetInitialState(run, state);
-  return state;
-}
+using testing::Bits;
+using testing::kUnset;
+using testing::Uniform;
+RunData WorkedChannel(float DT) { return testing::WorkedChannel(DT); }
 
 // ---------------------------------------------------------------- initial state
 
